@@ -1,0 +1,2 @@
+#include "HeadphoneModel.h"
+const std::array<HeadphoneModel, destinationModelCount> destinationModels {};

@@ -1,0 +1,2 @@
+#include "HeadphoneModel.h"
+const std::array<HeadphoneModel, sourceModelCount> sourceModels {};
