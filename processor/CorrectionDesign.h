@@ -1,0 +1,28 @@
+#pragma once
+
+#include "HeadphoneModel.h"
+
+#include <array>
+
+constexpr int displayPointCount = 241;
+
+/** The result of one correction design: a plain value record, passed by value between threads. */
+struct CorrectionDesign
+{
+    std::array<float, bandCount> bandGainsDb {};
+    std::array<float, displayPointCount> responseDb {};
+    std::array<float, responsePointCount> sourceResponseDb {};
+    std::array<float, responsePointCount> targetResponseDb {};
+    float correctionPeakDb = 0.0f;
+    float correctionDipDb = 0.0f;
+    float safetyAttenuationDb = 0.5f;
+    bool isFlat = false;
+    bool crossType = false;
+    bool consumerCheck = false;
+};
+
+/** The level in dB at a frequency of one peaking section designed for the given centre and gain. */
+double peakResponseDb (double sampleRate, double frequency, double centreFrequency, double gainDb) noexcept;
+
+/** The weight of a band by its centre frequency. */
+double bandWeight (double centreFrequency) noexcept;
