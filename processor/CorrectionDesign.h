@@ -21,6 +21,11 @@ struct CorrectionDesign
     bool consumerCheck = false;
 };
 
+/** Everything of a design but the display curve (responseDb, correctionPeakDb and
+    correctionDipDb stay at their defaults): what the audio thread needs, at a fraction of the
+    cost. Band gains and attenuation are identical to those of the full design. */
+CorrectionDesign computeCorrectionGains (int sourceIndex, int destinationIndex) noexcept;
+
 /** The level in dB at a frequency of one peaking section designed for the given centre and gain. */
 double peakResponseDb (double sampleRate, double frequency, double centreFrequency, double gainDb) noexcept;
 
