@@ -26,6 +26,15 @@ struct CorrectionDesign
     cost. Band gains and attenuation are identical to those of the full design. */
 CorrectionDesign computeCorrectionGains (int sourceIndex, int destinationIndex) noexcept;
 
+/** The same for two given records: the model worn and the model to hear (null for FLAT). */
+CorrectionDesign computeCorrectionGains (const HeadphoneModel& source, const HeadphoneModel* target) noexcept;
+
+/** Frequency in Hz of point j (0 ... 240) of the display grid: 20 * 1000^(j/240). */
+double displayGridFrequency (int pointIndex) noexcept;
+
+/** A display level (peak or dip) rounded to 0.01 dB, halves away from zero. */
+float roundDisplayLevelDb (float levelDb) noexcept;
+
 /** The level in dB at a frequency of one peaking section designed for the given centre and gain. */
 double peakResponseDb (double sampleRate, double frequency, double centreFrequency, double gainDb) noexcept;
 

@@ -6,6 +6,9 @@
 
 struct CorrectionDesign;
 
+/** The Q of every correction band, in the bank and in the display response alike. */
+constexpr double correctionBandQ = 1.35;
+
 /** One second-order section in transposed direct form II (a0 = 1). The coefficients are shared
     by both channels; only the states are per channel (index 0 or 1, unchecked). */
 struct BiquadSection
