@@ -44,10 +44,9 @@ local samePairGainDb = -1.0
 
 -- Measured levels are peak sample levels of a 1 kHz sine at 48 kHz, whose 48-sample period holds
 -- the crest exactly, so the only errors are float rounding in the fourteen unity filter sections
--- and in the meter (far below 0.001 dB). 0.05 dB leaves room for that and still tells the
--- expected gain from the initial output level (-0.5 dB), from no gain at all and from any real
--- correction of the 800 Hz or 1250 Hz band, which moves in 0.01 dB steps but is never that small
--- for two different models.
+-- and in the meter, far below 0.001 dB. 0.05 dB leaves room for those and stays ten times below
+-- the 0.5 dB that separates the expected gain from the initial output level (-0.5 dB) and from no
+-- gain at all.
 local levelToleranceDb = 0.05
 
 -- The target chosen before saving: the user wears a Sony MDR-7506 (source row 24) and wants to
