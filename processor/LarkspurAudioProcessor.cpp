@@ -8,9 +8,9 @@ LarkspurAudioProcessor::LarkspurAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , parameters (*this, nullptr, "STATE", createParameterLayout())
 {
-    parameters.addParameterListener ("source", this);
-    parameters.addParameterListener ("destination", this);
-    parameters.addParameterListener ("mode", this);
+    parameters.addParameterListener (ParameterIDs::source, this);
+    parameters.addParameterListener (ParameterIDs::destination, this);
+    parameters.addParameterListener (ParameterIDs::mode, this);
 }
 
 LarkspurAudioProcessor::~LarkspurAudioProcessor()
@@ -18,9 +18,9 @@ LarkspurAudioProcessor::~LarkspurAudioProcessor()
     // First of all, so that an offline warning still queued on the message thread shows nothing.
     aliveFlag->store (false);
 
-    parameters.removeParameterListener ("source", this);
-    parameters.removeParameterListener ("destination", this);
-    parameters.removeParameterListener ("mode", this);
+    parameters.removeParameterListener (ParameterIDs::source, this);
+    parameters.removeParameterListener (ParameterIDs::destination, this);
+    parameters.removeParameterListener (ParameterIDs::mode, this);
 }
 
 const juce::String LarkspurAudioProcessor::getName() const { return "Larkspur"; }

@@ -8,6 +8,17 @@
 #include <atomic>
 #include <memory>
 
+/** The IDs of the host parameters; they also key the parameter values in the saved state. */
+namespace ParameterIDs
+{
+inline constexpr auto source = "source";
+inline constexpr auto destination = "destination";
+inline constexpr auto mode = "mode";
+} // namespace ParameterIDs
+
+/** The name of destination index 0 inside the plug-in, and its id in the saved state. */
+inline constexpr auto flatDestinationName = "FLAT";
+
 /** The plug-in's processor: three host parameters, the state saved by model ids, two
     crossfaded correction filter banks with a level-matched listening switch, and the guard that
     passes audio through during offline renders. */
@@ -107,6 +118,9 @@ private:
 
     int crossfadeRemaining = 0;
     int crossfadeLength = 1;
+
+    // Lets the tests observe the hand-over atomics and the banks.
+    friend struct LarkspurAudioProcessorTestAccess;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LarkspurAudioProcessor)
 };

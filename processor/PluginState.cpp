@@ -1,5 +1,148 @@
 #include "LarkspurAudioProcessor.h"
 
-void LarkspurAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+#include <cmath>
+#include <string_view>
 
-void LarkspurAudioProcessor::setStateInformation (const void*, int) {}
+namespace
+{
+const juce::Identifier stateVersionAttribute { "lkStateVersion" };
+const juce::Identifier sourceIdAttribute { "sourceModelId" };
+const juce::Identifier destinationIdAttribute { "destinationModelId" };
+
+// States written before the model ids hold the two choices as normalised values, mapped onto
+// the first 100 source rows and the first 201 destination indices.
+const juce::Identifier legacySourceAttribute { "source" };
+const juce::Identifier legacyDestinationAttribute { "destination" };
+constexpr int legacyLastSourceIndex = 99;
+constexpr int legacyLastDestinationIndex = 200;
+
+constexpr int stateVersion = 3;
+constexpr int blockHeaderSize = 8;
+constexpr int maximumElementCount = 256;
+
+// Screens a block before JUCE parses its text. JUCE's XML parser accepts a document that ends
+// inside its root element, so a block that holds less text than its header announces (one cut
+// short) would restore part of a state. It also descends once per nesting level and expands the
+// entities of a document type declaration recursively, so a few crafted bytes could exhaust the
+// stack of the host's thread. A state never declares a document type and holds a handful of
+// elements.
+bool isSafeToParse (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= blockHeaderSize)
+        return false;
+
+    const auto textLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    if (textLength > (juce::uint32) (sizeInBytes - blockHeaderSize))
+        return false;
+
+    const std::string_view text (static_cast<const char*> (data) + blockHeaderSize, textLength);
+
+    if (text.find ("<!DOCTYPE") != std::string_view::npos)
+        return false;
+
+    int elementCount = 0;
+
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '<' && (i + 1 == text.size() || text[i + 1] != '/') && ++elementCount > maximumElementCount)
+            return false;
+
+    return true;
+}
+
+juce::String modelId (const HeadphoneModel& model)
+{
+    return juce::String::fromUTF8 (model.id);
+}
+
+// The stored text may be anything ("inf", "nan", 1e300): it is brought into [0, 1] before the
+// rounding, so that lround always sees a finite value. NaN reads as 0.
+int legacyIndex (double normalisedValue, int lastIndex)
+{
+    const auto clamped = std::isnan (normalisedValue) ? 0.0 : juce::jlimit (0.0, 1.0, normalisedValue);
+    return (int) std::lround (clamped * lastIndex);
+}
+
+// A stored parameter value that is not a number would reach the parameters as NaN; such a value
+// is dropped, and the parameter takes its default.
+void dropNonNumericParameterValues (juce::ValueTree& tree)
+{
+    const juce::Identifier valueAttribute { "value" };
+
+    for (auto child : tree)
+        if (child.hasProperty (valueAttribute) && std::isnan (static_cast<float> (child.getProperty (valueAttribute))))
+            child.removeProperty (valueAttribute, nullptr);
+}
+} // namespace
+
+void LarkspurAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameters.copyState();
+
+    if (! state.isValid())
+        return;
+
+    const auto sourceRow = juce::jlimit (0, sourceModelCount - 1, getSourceIndex());
+    const auto destinationIndex = getDestinationIndex();
+
+    state.setProperty (stateVersionAttribute, stateVersion, nullptr);
+    state.setProperty (sourceIdAttribute, modelId (sourceModels[(size_t) sourceRow]), nullptr);
+    state.setProperty (destinationIdAttribute,
+                       destinationIndex <= 0 ? juce::String (flatDestinationName)
+                                             : modelId (destinationModels[(size_t) (juce::jmin (destinationIndex, destinationModelCount) - 1)]),
+                       nullptr);
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void LarkspurAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (! isSafeToParse (data, sizeInBytes))
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    const auto sourceId = tree.getProperty (sourceIdAttribute).toString();
+    const auto destinationId = tree.getProperty (destinationIdAttribute).toString();
+    const auto legacySource = static_cast<double> (tree.getProperty (legacySourceAttribute, 0.0));
+    const auto legacyDestination = static_cast<double> (tree.getProperty (legacyDestinationAttribute, 0.0));
+
+    dropNonNumericParameterValues (tree);
+    parameters.replaceState (tree);
+
+    if (sourceId.isEmpty())
+    {
+        setSourceIndex (legacyIndex (legacySource, legacyLastSourceIndex));
+    }
+    else
+    {
+        const auto row = findModelRow (sourceModels, sourceId.toRawUTF8());
+
+        if (row >= 0)
+            setSourceIndex (row);
+    }
+
+    if (destinationId == flatDestinationName)
+    {
+        setDestinationIndex (0);
+    }
+    else if (destinationId.isEmpty())
+    {
+        setDestinationIndex (legacyIndex (legacyDestination, legacyLastDestinationIndex));
+    }
+    else
+    {
+        const auto row = findModelRow (destinationModels, destinationId.toRawUTF8());
+
+        if (row >= 0)
+            setDestinationIndex (row + 1);
+    }
+
+    correctionDirty.store (true);
+}
