@@ -23,8 +23,8 @@ juce::AudioBuffer<float> makeNoise (int numSamples)
 void reportPerFrame (benchmark::State& state, int blockSize)
 {
     state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["ns/frame"] = benchmark::Counter ((double) state.iterations() * blockSize * 1.0e-9,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time/frame"] = benchmark::Counter ((double) state.iterations() * blockSize,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Stereo at 48 kHz with the correction heard, long after the last change: both banks run, no fade.
