@@ -30,7 +30,11 @@ juce::AudioParameterChoice& choice (LarkspurAudioProcessor& processor, const juc
 class RecordingListener : public juce::AudioProcessorParameter::Listener
 {
 public:
-    explicit RecordingListener (juce::AudioProcessorParameter& p) : watched (p) { watched.addListener (this); }
+    explicit RecordingListener (juce::AudioProcessorParameter& p)
+        : watched (p)
+    {
+        watched.addListener (this);
+    }
     ~RecordingListener() override { watched.removeListener (this); }
 
     void parameterValueChanged (int, float newValue) override { events.add ("value " + juce::String (newValue)); }

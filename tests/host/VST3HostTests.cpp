@@ -1,0 +1,238 @@
+#include "HeadphoneModel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/base/ipluginbase.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The module binary of this build; the bundle is three folders up (Contents/<architecture>/).
+juce::File getBundle()
+{
+    return juce::File (LARKSPUR_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+}
+
+class VST3Host : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        formatManager.addFormat (new juce::VST3PluginFormat());
+
+        juce::OwnedArray<juce::PluginDescription> found;
+        formatManager.getFormat (0)->findAllTypesForFile (found, getBundle().getFullPathName());
+
+        ASSERT_EQ (found.size(), 1) << getBundle().getFullPathName();
+        description = *found[0];
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> createInstance()
+    {
+        juce::String error;
+        auto instance = formatManager.createPluginInstance (description, 48000.0, 512, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    juce::AudioPluginFormatManager formatManager;
+    juce::PluginDescription description;
+};
+
+juce::AudioProcessorParameter& parameterNamed (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* p : instance.getParameters())
+        if (p->getName (100) == name)
+            return *p;
+
+    throw std::runtime_error (("no parameter " + name).toStdString());
+}
+
+juce::String textAt (const juce::AudioProcessorParameter& parameter, int index, int choiceCount)
+{
+    return parameter.getText ((float) index / (float) (choiceCount - 1), 100);
+}
+
+} // namespace
+
+TEST_F (VST3Host, DescribesTheEffectWithItsIdentity)
+{
+    EXPECT_EQ (description.pluginFormatName, "VST3");
+    EXPECT_EQ (description.name, "Larkspur");
+    EXPECT_EQ (description.manufacturerName, "Quenmoor");
+    EXPECT_EQ (description.version, "0.6.0");
+    EXPECT_EQ (description.category, "Fx|Mastering");
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 2);
+    EXPECT_EQ (description.numOutputChannels, 2);
+}
+
+TEST_F (VST3Host, FactoryListsTheComponentAndControllerWithTheirClassIds)
+{
+    // The module is loaded by now (SetUp scanned it); ask its factory directly, as a host does.
+    juce::DynamicLibrary module;
+    ASSERT_TRUE (module.open (LARKSPUR_VST3_BINARY));
+
+    using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*) ();
+    auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
+    ASSERT_NE (getFactory, nullptr);
+
+    auto* factory = getFactory();
+    ASSERT_NE (factory, nullptr);
+
+    Steinberg::PFactoryInfo factoryInfo;
+    ASSERT_EQ (factory->getFactoryInfo (&factoryInfo), Steinberg::kResultOk);
+    EXPECT_STREQ (factoryInfo.vendor, "Quenmoor");
+    EXPECT_STREQ (factoryInfo.email, "");
+
+    struct ExpectedClass
+    {
+        const char* category;
+        Steinberg::uint32 classWord;
+    };
+
+    // No compatibility class: JUCE's wrapper offers one only from JUCE 7.0.6 on.
+    const ExpectedClass expected[] { { "Audio Module Class", 0x9182FAEB }, { "Component Controller Class", 0x1234ABCD } };
+    ASSERT_EQ (factory->countClasses(), 2);
+
+    Steinberg::FUnknownPtr<Steinberg::IPluginFactory2> factory2 (factory);
+    ASSERT_TRUE (factory2);
+
+    for (Steinberg::int32 i = 0; i < 2; ++i)
+    {
+        Steinberg::PClassInfo2 info;
+        ASSERT_EQ (factory2->getClassInfo2 (i, &info), Steinberg::kResultOk);
+
+        EXPECT_STREQ (info.category, expected[i].category);
+        EXPECT_STREQ (info.name, "Larkspur");
+        EXPECT_STREQ (info.subCategories, "Fx|Mastering") << info.category;
+        EXPECT_STREQ (info.vendor, "Quenmoor");
+        EXPECT_STREQ (info.version, "0.6.0");
+
+        const auto id = Steinberg::FUID::fromTUID (info.cid);
+        EXPECT_EQ (id.getLong1(), 0xABCDEF01u) << info.category;
+        EXPECT_EQ (id.getLong2(), expected[i].classWord) << info.category;
+        EXPECT_EQ (id.getLong3(), 0x516E6D72u) << info.category << ": \"Qnmr\"";
+        EXPECT_EQ (id.getLong4(), 0x4C6B3031u) << info.category << ": \"Lk01\"";
+    }
+
+    factory->release();
+}
+
+TEST_F (VST3Host, AcceptsOnlyMonoToMonoAndStereoToStereo)
+{
+    using Set = juce::AudioChannelSet;
+
+    struct Case
+    {
+        const char* label;
+        Set input;
+        Set output;
+        bool accepted;
+    };
+
+    const Case cases[] {
+        { "mono to mono", Set::mono(), Set::mono(), true },
+        { "stereo to stereo", Set::stereo(), Set::stereo(), true },
+        { "mono to stereo", Set::mono(), Set::stereo(), false },
+        { "stereo to mono", Set::stereo(), Set::mono(), false },
+        { "5.1 to 5.1", Set::create5point1(), Set::create5point1(), false },
+        { "LCR to LCR", Set::createLCR(), Set::createLCR(), false },
+    };
+
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_EQ (instance->getBusCount (true), 1);
+    ASSERT_EQ (instance->getBusCount (false), 1);
+
+    for (const auto& c : cases)
+        EXPECT_EQ (instance->checkBusesLayoutSupported ({ { c.input }, { c.output } }), c.accepted) << c.label;
+}
+
+TEST_F (VST3Host, ShowsTheThreeParametersWithTheirChoiceTextsAndTheWrappersBypass)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    juce::StringArray names;
+
+    for (auto* p : instance->getParameters())
+        names.add (p->getName (100));
+
+    EXPECT_EQ (names, juce::StringArray ({ "My Headphones", "Flat Or Headphones To Experience", "Listen To Destination", "Bypass" }));
+
+    auto& source = parameterNamed (*instance, "My Headphones");
+    auto& destination = parameterNamed (*instance, "Flat Or Headphones To Experience");
+    auto& mode = parameterNamed (*instance, "Listen To Destination");
+
+    EXPECT_EQ (source.getNumSteps(), 330);
+    EXPECT_EQ (destination.getNumSteps(), 409);
+    EXPECT_EQ (mode.getNumSteps(), 2);
+
+    for (int row = 0; row < sourceModelCount; ++row)
+        ASSERT_EQ (textAt (source, row, 330), juce::String::fromUTF8 (sourceModels[(size_t) row].name)) << row;
+
+    EXPECT_EQ (textAt (destination, 0, 409), "FLAT - Correct My Headphones To A Neutral Response");
+
+    for (int row = 0; row < destinationModelCount; ++row)
+        ASSERT_EQ (textAt (destination, row + 1, 409), juce::String::fromUTF8 (destinationModels[(size_t) row].name)) << row;
+
+    const juce::String rodeName { juce::CharPointer_UTF8 ("R\xc3\x98" "DE NTH-100") };
+    EXPECT_TRUE (destination.getValueForText (rodeName) > 0.0f);
+
+    // A new instance: the first source model, the Sony as the target, listening off.
+    EXPECT_EQ (source.getCurrentValueAsText(), "Sennheiser HD 600");
+    EXPECT_EQ (destination.getCurrentValueAsText(), "Sony MDR-7506");
+    EXPECT_FLOAT_EQ (destination.getDefaultValue(), 25.0f / 408.0f);
+    EXPECT_EQ (mode.getValue(), 0.0f);
+}
+
+TEST_F (VST3Host, StateSavedByOneInstanceRestoresIntoAnother)
+{
+    auto first = createInstance();
+    ASSERT_NE (first, nullptr);
+
+    const std::pair<const char*, float> choices[] {
+        { "My Headphones", 200.0f / 329.0f },
+        { "Flat Or Headphones To Experience", 350.0f / 408.0f },
+        { "Listen To Destination", 1.0f },
+    };
+
+    for (const auto& [name, value] : choices)
+    {
+        auto& p = parameterNamed (*first, name);
+        p.beginChangeGesture();
+        p.setValueNotifyingHost (value);
+        p.endChangeGesture();
+    }
+
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    const auto expectedSource = parameterNamed (*first, "My Headphones").getCurrentValueAsText();
+    const auto expectedDestination = parameterNamed (*first, "Flat Or Headphones To Experience").getCurrentValueAsText();
+    first.reset();
+
+    EXPECT_EQ (expectedSource, juce::String::fromUTF8 (sourceModels[200].name));
+    EXPECT_EQ (expectedDestination, juce::String::fromUTF8 (destinationModels[349].name));
+
+    auto second = createInstance();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_EQ (parameterNamed (*second, "My Headphones").getCurrentValueAsText(), expectedSource);
+    EXPECT_EQ (parameterNamed (*second, "Flat Or Headphones To Experience").getCurrentValueAsText(), expectedDestination);
+    EXPECT_EQ (parameterNamed (*second, "Listen To Destination").getValue(), 1.0f);
+
+    // Inside the host's wrapping, the plug-in's own state names the models by id.
+    const auto hostState = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (hostState, nullptr);
+    auto* component = hostState->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+
+    juce::MemoryBlock componentState;
+    ASSERT_TRUE (componentState.fromBase64Encoding (component->getAllSubText()));
+    const auto ownState = juce::AudioProcessor::getXmlFromBinary (componentState.getData(), (int) componentState.getSize());
+    ASSERT_NE (ownState, nullptr);
+    EXPECT_EQ (ownState->getStringAttribute ("sourceModelId"), juce::String::fromUTF8 (sourceModels[200].id));
+    EXPECT_EQ (ownState->getStringAttribute ("destinationModelId"), juce::String::fromUTF8 (destinationModels[349].id));
+}
