@@ -63,14 +63,15 @@ int legacyIndex (double normalisedValue, int lastIndex)
     return (int) std::lround (clamped * lastIndex);
 }
 
-// A stored parameter value that is not a number would reach the parameters as NaN; such a value
-// is dropped, and the parameter takes its default.
-void dropNonNumericParameterValues (juce::ValueTree& tree)
+// JUCE's parameter tree would hand a stored "nan" on to the parameter itself, and the host would
+// see a value that is not a number. Such a value is dropped, so the parameter takes its default.
+void dropNaNParameterValues (juce::ValueTree& tree)
 {
+    const juce::Identifier parameterElement { "PARAM" };
     const juce::Identifier valueAttribute { "value" };
 
     for (auto child : tree)
-        if (child.hasProperty (valueAttribute) && std::isnan (static_cast<float> (child.getProperty (valueAttribute))))
+        if (child.hasType (parameterElement) && std::isnan (static_cast<float> (child.getProperty (valueAttribute))))
             child.removeProperty (valueAttribute, nullptr);
 }
 } // namespace
@@ -113,7 +114,7 @@ void LarkspurAudioProcessor::setStateInformation (const void* data, int sizeInBy
     const auto legacySource = static_cast<double> (tree.getProperty (legacySourceAttribute, 0.0));
     const auto legacyDestination = static_cast<double> (tree.getProperty (legacyDestinationAttribute, 0.0));
 
-    dropNonNumericParameterValues (tree);
+    dropNaNParameterValues (tree);
     parameters.replaceState (tree);
 
     if (sourceId.isEmpty())
