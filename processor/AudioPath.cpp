@@ -1,5 +1,6 @@
 #include "LarkspurAudioProcessor.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -20,19 +21,32 @@ bool hasFiniteState (const FilterBank& bank) noexcept
     return true;
 }
 
-// The four bank runs of a stereo frame (two banks, two channels) share no state: issued one right
-// after the other, frame by frame, they let the processor overlap their dependency chains, and
-// each still sees exactly the operations of its own bank and channel, in their own order.
+// The bank runs of a frame (two banks, up to two channels) share no state. Stepping them section
+// by section in lockstep lets the processor overlap their dependency chains, while each run still
+// sees exactly the operations of its own bank and channel, in their own order.
 template <size_t numChannels>
 void runBanks (FilterBank& active, FilterBank& standby, const float* const* input, float* const* activeOutput, float* const* standbyOutput, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
+        std::array<float, numChannels> a, s;
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+            a[channel] = s[channel] = input[channel][i];
+
+        for (size_t band = 0; band < (size_t) bandCount; ++band)
+        {
+            for (size_t channel = 0; channel < numChannels; ++channel)
+            {
+                a[channel] = processSection (active.sections[band], a[channel], (int) channel);
+                s[channel] = processSection (standby.sections[band], s[channel], (int) channel);
+            }
+        }
+
         for (size_t channel = 0; channel < numChannels; ++channel)
         {
-            const auto x = input[channel][i];
-            activeOutput[channel][i] = processBankSample (active, x, (int) channel);
-            standbyOutput[channel][i] = processBankSample (standby, x, (int) channel);
+            activeOutput[channel][i] = a[channel];
+            standbyOutput[channel][i] = s[channel];
         }
     }
 }

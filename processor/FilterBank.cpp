@@ -9,17 +9,6 @@
 namespace
 {
 constexpr double twoPi = 6.283185307179586;
-
-// One transposed-direct-form-II step; shared by the single-section call and the bank's loop so
-// that both yield the same bits, and inlined into that loop.
-inline float stepSection (BiquadSection& section, float input, std::size_t channel) noexcept
-{
-    const auto x = static_cast<double> (input);
-    const auto y = x * section.b0 + section.s1[channel];
-    section.s1[channel] = (x * section.b1 - y * section.a1) + section.s2[channel];
-    section.s2[channel] = x * section.b2 - y * section.a2;
-    return static_cast<float> (y);
-}
 } // namespace
 
 void computePeakCoefficients (BiquadSection& section, double sampleRate, double centreHz, double q, double gainDb) noexcept
@@ -60,18 +49,11 @@ void resetBank (FilterBank& bank) noexcept
     }
 }
 
-float processSection (BiquadSection& section, float x, int channel) noexcept
-{
-    return stepSection (section, x, static_cast<std::size_t> (channel));
-}
-
 float processBankSample (FilterBank& bank, float x, int channel) noexcept
 {
-    const auto channelIndex = static_cast<std::size_t> (channel);
-
     // The signal is rounded to float after every section; coefficients and states stay double.
     for (auto& section : bank.sections)
-        x = stepSection (section, x, channelIndex);
+        x = processSection (section, x, channel);
 
     return x;
 }

@@ -3,6 +3,7 @@
 #include "HeadphoneModel.h"
 
 #include <array>
+#include <cstddef>
 
 struct CorrectionDesign;
 
@@ -38,8 +39,17 @@ void designBank (FilterBank& bank, double sampleRate, const CorrectionDesign& de
 /** Clears all states and keeps the coefficients. */
 void resetBank (FilterBank& bank) noexcept;
 
-/** One sample of one channel through one section. */
-float processSection (BiquadSection& section, float x, int channel) noexcept;
+/** One sample of one channel through one section. Inline, so that the bank's loop and the audio
+    path, which interleaves independent banks and channels section by section, pay no call. */
+inline float processSection (BiquadSection& section, float input, int channel) noexcept
+{
+    const auto c = static_cast<std::size_t> (channel);
+    const auto x = static_cast<double> (input);
+    const auto y = x * section.b0 + section.s1[c];
+    section.s1[c] = (x * section.b1 - y * section.a1) + section.s2[c];
+    section.s2[c] = x * section.b2 - y * section.a2;
+    return static_cast<float> (y);
+}
 
 /** One sample of one channel through the fourteen sections in series. */
 float processBankSample (FilterBank& bank, float x, int channel) noexcept;
