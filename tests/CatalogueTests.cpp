@@ -223,6 +223,23 @@ TEST (CatalogueNameOrder, ComparesCharacterCodesIgnoringLetterCase)
     EXPECT_LT (compareCharacterCodes ("HEDD Heddphone 2", "HarmonicDyne Zeus"), 0);
 }
 
+TEST (CatalogueSlug, FollowsTheSlugRule)
+{
+    const std::vector<std::pair<const char*, const char*>> cases {
+        { "Audio-Technica ATH-M50x", "audio-technica-ath-m50x" },
+        { "Allen & Heath XD-53", "allen-heath-xd-53" },
+        { "T+A Solitaire P", "t-a-solitaire-p" },
+        { "Creative Aurvana Live! 2", "creative-aurvana-live-2" },
+        { rodeName, "r-de-nth-100" },
+        { "Bowers & Wilkins Px8", "bowers-wilkins-px8" },
+        { "Beats Studio Buds +", "beats-studio-buds" },
+        { "Steven Slate Audio VSX (passive plugin inactive))", "steven-slate-audio-vsx-passive-plugin-inactive" },
+    };
+
+    for (const auto& [name, slug] : cases)
+        EXPECT_EQ (slugOf (name), slug) << name;
+}
+
 TEST (CatalogueTables, HoldTheirFixedRowCounts)
 {
     EXPECT_EQ (sourceModels.size(), 330u);
