@@ -8,7 +8,6 @@ namespace
 constexpr double crossfadeSeconds = 0.03;
 constexpr double rampSeconds = 0.02;
 constexpr float initialOutputLevelDb = -0.5f;
-constexpr float modeOnThreshold = 0.5f;
 constexpr int processedChannels = 2;
 
 bool hasFiniteState (const FilterBank& bank) noexcept
@@ -77,7 +76,7 @@ void LarkspurAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     modeSmoother.reset (rampSteps);
     outputGainSmoother.reset (rampSteps);
 
-    const auto mode = parameters.getRawParameterValue (ParameterIDs::mode)->load() >= modeOnThreshold ? 1.0f : 0.0f;
+    const auto mode = getListenToDestination() ? 1.0f : 0.0f;
     modeTarget.store (mode);
     modeSmoother.setCurrentAndTargetValue (mode);
 

@@ -5,6 +5,9 @@ namespace
 constexpr auto flatChoiceText = "FLAT - Correct My Headphones To A Neutral Response";
 constexpr auto defaultDestinationModelName = "Sony MDR-7506";
 
+// A raw "mode" value at or above this counts as on.
+constexpr float modeOnThreshold = 0.5f;
+
 juce::String modelName (const HeadphoneModel& model)
 {
     return juce::String::fromUTF8 (model.name);
@@ -92,7 +95,7 @@ juce::String LarkspurAudioProcessor::getDestinationName() const
 
 bool LarkspurAudioProcessor::getListenToDestination() const
 {
-    return parameters.getRawParameterValue (ParameterIDs::mode)->load() >= 0.5f;
+    return parameters.getRawParameterValue (ParameterIDs::mode)->load() >= modeOnThreshold;
 }
 
 void LarkspurAudioProcessor::setSourceIndex (int sourceIndex)
@@ -121,7 +124,7 @@ void LarkspurAudioProcessor::parameterChanged (const juce::String& parameterID, 
 {
     // Runs on whichever thread changed the parameter: only hand the change to the audio thread.
     if (parameterID == ParameterIDs::mode)
-        modeTarget.store (newValue >= 0.5f ? 1.0f : 0.0f);
+        modeTarget.store (newValue >= modeOnThreshold ? 1.0f : 0.0f);
     else
         correctionDirty.store (true);
 }
