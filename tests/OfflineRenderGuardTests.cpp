@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -52,7 +53,16 @@ protected:
         offlineWarningBox = previousBox;
     }
 
-    static void runMessageLoop() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
+    // Runs every task posted so far, however slowly the machine goes: the message queue is first
+    // in, first out, so once a marker posted now has run, so has everything posted before it.
+    static void runMessageLoop()
+    {
+        auto markerRan = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([markerRan] { *markerRan = true; });
+
+        for (int slice = 0; slice < 1000 && ! *markerRan; ++slice)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
 
     static void process (LarkspurAudioProcessor& processor, int seed)
     {
