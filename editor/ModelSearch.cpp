@@ -27,12 +27,12 @@ const HeadphoneModel* clampedModel (PickerCatalogue catalogue, int modelIndex)
     return destinationModelForIndex (juce::jmin (modelIndex, destinationModelCount));
 }
 
-juce::StringArray makeLowerCaseNames (PickerCatalogue catalogue)
+std::vector<juce::String> makeLowerCaseNames (PickerCatalogue catalogue)
 {
-    juce::StringArray names;
+    std::vector<juce::String> names;
 
     for (auto index = firstModelIndex (catalogue); index <= lastModelIndex (catalogue); ++index)
-        names.add (pickerModelName (catalogue, index).toLowerCase());
+        names.push_back (pickerModelName (catalogue, index).toLowerCase());
 
     return names;
 }
@@ -41,14 +41,14 @@ juce::StringArray makeLowerCaseNames (PickerCatalogue catalogue)
 // tables are made once instead of on every comparison.
 juce::String lowerCaseName (PickerCatalogue catalogue, int modelIndex)
 {
-    static const juce::StringArray sourceNames = makeLowerCaseNames (PickerCatalogue::myHeadphones);
-    static const juce::StringArray targetNames = makeLowerCaseNames (PickerCatalogue::targets);
+    static const auto sourceNames = makeLowerCaseNames (PickerCatalogue::myHeadphones);
+    static const auto targetNames = makeLowerCaseNames (PickerCatalogue::targets);
 
     if (modelIndex < firstModelIndex (catalogue) || modelIndex > lastModelIndex (catalogue))
         return pickerModelName (catalogue, modelIndex).toLowerCase();
 
     const auto& names = catalogue == PickerCatalogue::myHeadphones ? sourceNames : targetNames;
-    return names[modelIndex - firstModelIndex (catalogue)];
+    return names[(std::size_t) (modelIndex - firstModelIndex (catalogue))];
 }
 } // namespace
 
