@@ -147,10 +147,11 @@ TEST_F (NoticeFetcherTest, AnUnreachableServerGivesNothing)
 TEST_F (NoticeFetcherTest, ASlowOrSilentServerIsLeftAtTheDeadline)
 {
     const std::pair<const char*, LoopbackHttpServer::Responder> cases[] = {
-        // without the deadline this answer would take over twenty minutes to reach the size cap
+        // no length announced: without the deadline this answer would take over twenty minutes to
+        // reach the size cap
         { "one byte every 20 ms", [] (auto& exchange)
           {
-              exchange.send ("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n{\"line1\": \"");
+              exchange.send ("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{\"line1\": \"");
               while (exchange.send ("a") && exchange.pause (20))
               {
               }
