@@ -1,0 +1,15 @@
+#pragma once
+
+#include "NoticeSettings.h"
+
+#include <optional>
+
+/** The largest notice body read from the network; a few short texts need far less. */
+inline constexpr size_t maximumNoticeBodySize = 64 * 1024;
+
+/** Reads the maker's notice file: one JSON object with "enabled", "line1", "line2", "url" and
+    "refresh_hours", every key optional. Nothing comes back for a body that is too large, not
+    valid UTF-8, nested too deeply, not plain JSON or not an object; a key of an unexpected type
+    never rejects the whole notice. Any thread.
+*/
+std::optional<NoticeSettings> parseNoticeBody (const void* data, size_t size);

@@ -1,0 +1,117 @@
+#include "NoticeFetcher.h"
+
+#include "NoticeBody.h"
+
+NoticeFetcher::NoticeFetcher (int deadline)
+    : juce::Thread ("Larkspur notice")
+    , deadlineMs (deadline)
+{
+}
+
+NoticeFetcher::~NoticeFetcher()
+{
+    stopTimer();
+    cancel();
+    stopThread (-1);
+}
+
+void NoticeFetcher::start (const juce::URL& request, NoticeHandler onNotice)
+{
+    jassert (!isThreadRunning());
+
+    requestUrl = request;
+    handler = std::move (onNotice);
+    // Made here, on the message thread: the worker only copies it.
+    handBackTarget = this;
+
+    startTimer (deadlineMs);
+    startThread();
+}
+
+bool NoticeFetcher::isFetching() const
+{
+    return isThreadRunning();
+}
+
+void NoticeFetcher::timerCallback()
+{
+    stopTimer();
+    cancel();
+}
+
+// Cancelling the stream ends a wait for a connection or for data at once; the worker then finds
+// the exit flag set and discards whatever it has read.
+void NoticeFetcher::cancel()
+{
+    signalThreadShouldExit();
+
+    const juce::ScopedLock lock (streamLock);
+
+    if (activeStream != nullptr)
+        activeStream->cancel();
+}
+
+void NoticeFetcher::run()
+{
+    juce::WebInputStream stream (requestUrl, false);
+    stream.withConnectionTimeout (connectionTimeoutMs).withNumRedirectsToFollow (0);
+
+    {
+        const juce::ScopedLock lock (streamLock);
+
+        if (threadShouldExit())
+            return;
+
+        activeStream = &stream;
+    }
+
+    const auto body = readBody (stream);
+
+    {
+        const juce::ScopedLock lock (streamLock);
+        activeStream = nullptr;
+    }
+
+    if (threadShouldExit())
+        return;
+
+    if (const auto notice = parseNoticeBody (body.getData(), body.getSize()))
+        juce::MessageManager::callAsync ([target = handBackTarget, result = *notice]
+                                         {
+                                             if (auto* fetcher = target.get())
+                                                 fetcher->handBack (result); });
+}
+
+// An empty block stands for no usable answer: a notice body is never empty.
+juce::MemoryBlock NoticeFetcher::readBody (juce::WebInputStream& stream)
+{
+    if (!stream.connect (nullptr) || stream.getStatusCode() != 200
+        || stream.getTotalLength() > (juce::int64) maximumNoticeBodySize)
+        return {};
+
+    juce::MemoryBlock body;
+    char buffer[4096];
+
+    while (!threadShouldExit())
+    {
+        const auto bytesRead = stream.read (buffer, (int) sizeof (buffer));
+
+        if (bytesRead <= 0)
+            break;
+
+        if (body.getSize() + (size_t) bytesRead > maximumNoticeBodySize)
+            return {};
+
+        body.append (buffer, (size_t) bytesRead);
+    }
+
+    return body;
+}
+
+void NoticeFetcher::handBack (const NoticeSettings& notice)
+{
+    stopTimer();
+
+    if (handler != nullptr)
+        handler (notice);
+}

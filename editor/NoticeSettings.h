@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** What the web-tool button shows and opens, and how long until the next notice check. */
+struct NoticeSettings
+{
+    bool enabled = true;
+    juce::String line1, line2, url;
+    int refreshHours = 1;
+};
+
+/** A refresh period brought into 1 to 24 hours. */
+int limitNoticeRefreshHours (int refreshHours);
+
+/** The settings a notice leads to: an empty line gives way to its default, a link that is not
+    one of the maker's (see isMakerLink) to the product page, and the period is limited to 1 to 24
+    hours. Lines are kept as given otherwise, blanks included. Any thread.
+*/
+NoticeSettings makeNoticeSettings (bool enabled,
+                                   const juce::String& line1,
+                                   const juce::String& line2,
+                                   const juce::String& url,
+                                   int refreshHours);
