@@ -14,7 +14,7 @@
 juce::File getUiStateFile();
 
 /** A file larger than this is refused unread: the real one holds a few hundred bytes. */
-inline constexpr juce::int64 maximumUiStateFileSize = 256 * 1024;
+inline constexpr juce::int64 maximumUiStateFileSize = 64 * 1024;
 
 /** Reads the file into state by the loading rules. A missing, unreadable, oversized or unparsable
     file leaves state untouched and returns false. */
