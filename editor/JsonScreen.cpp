@@ -1,6 +1,7 @@
 #include "JsonScreen.h"
 
 #include <optional>
+#include <string_view>
 
 namespace
 {
