@@ -20,11 +20,16 @@ std::optional<juce::MemoryBlock> readCapped (const juce::File& file)
     return bytes;
 }
 
+bool readInto (const juce::File& file, UiState& state)
+{
+    const auto bytes = readCapped (file);
+    return bytes && readUiStateText (bytes->getData(), bytes->getSize(), state);
+}
+
 bool holdsUiState (const juce::File& file)
 {
     UiState ignored;
-    const auto bytes = readCapped (file);
-    return bytes && readUiStateText (bytes->getData(), bytes->getSize(), ignored);
+    return readInto (file, ignored);
 }
 
 bool moveAside (const juce::File& file)
@@ -45,11 +50,7 @@ bool readUiStateFile (UiState& state)
 {
     const auto file = getUiStateFile();
 
-    if (!file.existsAsFile())
-        return false;
-
-    const auto bytes = readCapped (file);
-    return bytes && readUiStateText (bytes->getData(), bytes->getSize(), state);
+    return file.existsAsFile() && readInto (file, state);
 }
 
 bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock& bytes)
