@@ -1,0 +1,54 @@
+#pragma once
+
+#include "MakerSite.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+/*  The user's own preferences, which belong to no host project: the recent models, the five
+    quick-reference slots and the notice settings of the web-tool button. Every plug-in instance of
+    the user shares them through one small file (see UiStateFile.h); this is their in-memory form,
+    its text form and the rules by which a stored text is read back.
+*/
+
+inline constexpr int quickReferenceSlotCount = 5;
+inline constexpr int maximumRecentModels = 6;
+inline constexpr int minimumNoticeRefreshHours = 1;
+inline constexpr int maximumNoticeRefreshHours = 24;
+
+using QuickReferenceSlots = std::array<juce::String, quickReferenceSlotCount>;
+
+struct UiState
+{
+    /** Model ids, newest first: at most six, none empty, none twice. */
+    juce::StringArray recentSourceIds;
+    juce::StringArray recentTargetIds;
+
+    /** Slot 1 first; an empty text is an empty slot. An id need not name a catalogue row. */
+    QuickReferenceSlots quickReferenceTargetIds;
+
+    bool noticeEnabled = true;
+    juce::String noticeLine1{ defaultNoticeLine1 };
+    juce::String noticeLine2{ defaultNoticeLine2 };
+    juce::String noticeUrl{ defaultNoticeUrl };
+
+    /** Milliseconds since 1970 of the last notice check; 0 or less: no check made yet. */
+    juce::int64 noticeLastCheckMs = 0;
+
+    /** Hours between two notice checks, 1 to 24 once loaded. */
+    int noticeRefreshHours = 1;
+};
+
+/** The one-line JSON text of the file: all nine keys in their fixed order, ASCII only, with no
+    line break anywhere. */
+juce::String uiStateToText (const UiState& state);
+
+/** Reads stored bytes into state. Returns false, leaving state untouched, when the bytes are not a
+    JSON object (or are refused as unsafe to parse). Otherwise each member is set from its key by
+    the loading rules, and a member whose key is missing or whose value is rejected keeps its value.
+*/
+bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state);
+
+/** Whether a stored notice link may be kept: it must lead to the maker's own site. */
+bool isAcceptedNoticeUrl (const juce::String& url);

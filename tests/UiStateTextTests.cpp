@@ -1,0 +1,313 @@
+#include "editor/JsonScreen.h"
+#include "editor/UiState.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+
+namespace
+{
+bool readText (const std::string& text, UiState& state)
+{
+    return readUiStateText (text.data(), text.size(), state);
+}
+
+std::string quoted (const char* text)
+{
+    return std::string ("\"") + text + "\"";
+}
+
+TEST (UiStateText, DefaultStateIsOneLineWithAllNineKeys)
+{
+    const auto expected = std::string ("{\"recentSource\": [], \"recentTarget\": [], ")
+                          + "\"quickReferenceTargetIdsV1\": [null, null, null, null, null], \"noticeEnabled\": true, "
+                          + "\"noticeLine1\": " + quoted (defaultNoticeLine1) + ", \"noticeLine2\": \"OPEN LARKSPUR WEB TOOL\", "
+                          + "\"noticeUrl\": " + quoted (defaultNoticeUrl) + ", \"noticeLastCheckMs\": 0, \"noticeRefreshHours\": 1}";
+
+    EXPECT_EQ (uiStateToText (UiState{}).toStdString(), expected);
+}
+
+TEST (UiStateText, EveryMemberRoundTripsThroughAsciiText)
+{
+    UiState written;
+    written.recentSourceIds = { "sennheiser-hd-600-over-ear-7068c21c", "x\"quote\\slash" };
+    written.recentTargetIds = { juce::String::fromUTF8 ("r\xc3\x98"
+                                                        "de-\xf0\x9f\x8e\xa7") };
+    written.quickReferenceTargetIds = { "", "sony-mdr-7506-over-ear-13120e7e", "", "unknown-id", "" };
+    written.noticeEnabled = false;
+    written.noticeLine1 = juce::String::fromUTF8 ("New \xe2\x80\x94 tab\there\nbell\a\x7f end \xf0\x9d\x84\x9e");
+    written.noticeLine2 = "Line two";
+    written.noticeUrl = juce::String (makerSitePrefix) + "go/?a=1&b=\xc3\xa9";
+    written.noticeLastCheckMs = 1733000000123;
+    written.noticeRefreshHours = 24;
+
+    const auto text = uiStateToText (written).toStdString();
+
+    for (const auto c : text)
+        ASSERT_TRUE (c >= 32 && c < 127) << "byte " << (int) (unsigned char) c << " in " << text;
+
+    EXPECT_NE (text.find ("\\ud83c\\udfa7"), std::string::npos) << "a character above U+FFFF is written as its surrogate pair";
+    EXPECT_NE (text.find ("\\u00d8"), std::string::npos);
+
+    UiState read;
+    ASSERT_TRUE (readText (text, read));
+    EXPECT_EQ (uiStateToText (read).toStdString(), text);
+    EXPECT_EQ (read.recentTargetIds, written.recentTargetIds);
+    EXPECT_EQ (read.noticeLine1, written.noticeLine1);
+    EXPECT_EQ (read.noticeLine1.length(), written.noticeLine1.length());
+}
+
+// Each case starts from the construction values; the expectation edits those values.
+struct LoadingCase
+{
+    const char* name;
+    std::string text;
+    std::function<void (UiState&)> expectedChange;
+};
+
+std::ostream& operator<< (std::ostream& out, const LoadingCase& c) { return out << c.name; }
+
+std::string eightIds()
+{
+    return "[\"a1\", \"a2\", \"a3\", \"a4\", \"a5\", \"a6\", \"a7\", \"a8\"]";
+}
+
+// Links are made from the build's own host name.
+const std::string prefix = makerSitePrefix;
+const std::string hostOnly = prefix.substr (0, prefix.size() - 1);
+
+std::string withUrl (const std::string& url)
+{
+    return "{\"noticeUrl\": \"" + url + "\"}";
+}
+
+std::string upperCase (std::string text)
+{
+    for (auto& c : text)
+        c = (char) std::toupper ((unsigned char) c);
+
+    return text;
+}
+
+const std::vector<LoadingCase> loadingCases{
+    { "eight recent ids keep the first six", "{\"recentSource\": " + eightIds() + "}",
+      [] (UiState& s)
+      { s.recentSourceIds = { "a1", "a2", "a3", "a4", "a5", "a6" }; } },
+    { "blanks, empties, nulls and repeats leave two", R"({"recentSource": ["  id-1  ", "id-1", "", null, "id-2"]})",
+      [] (UiState& s)
+      { s.recentSourceIds = { "id-1", "id-2" }; } },
+    { "a repeat differing in case is kept", R"({"recentTarget": ["Id", "id"]})",
+      [] (UiState& s)
+      { s.recentTargetIds = { "Id", "id" }; } },
+    { "arrays and objects among the ids are skipped", R"({"recentTarget": [[1], {"a": 1}, 42, "id"]})",
+      [] (UiState& s)
+      { s.recentTargetIds = { "42", "id" }; } },
+    { "a text instead of a list gives an empty list", R"({"recentTarget": "id-1"})", [] (UiState&) {} },
+    { "three slots fill slots 1 to 3", R"({"quickReferenceTargetIdsV1": [" s1 ", null, "s3"]})",
+      [] (UiState& s)
+      { s.quickReferenceTargetIds = { "s1", "", "s3", "", "" }; } },
+    { "seven slots: the first five count", R"({"quickReferenceTargetIdsV1": ["1", "2", "3", "4", "5", "6", "7"]})",
+      [] (UiState& s)
+      { s.quickReferenceTargetIds = { "1", "2", "3", "4", "5" }; } },
+    { "one id in two slots stays in both", R"({"quickReferenceTargetIdsV1": ["same", null, null, "same", null]})",
+      [] (UiState& s)
+      { s.quickReferenceTargetIds = { "same", "", "", "same", "" }; } },
+    { "slots that are not a list change nothing", R"({"quickReferenceTargetIdsV1": {"0": "x"}})", [] (UiState&) {} },
+    { "refresh 0 loads as 1", R"({"noticeRefreshHours": 0})", [] (UiState&) {} },
+    { "refresh 100 loads as 24", R"({"noticeRefreshHours": 100})", [] (UiState& s)
+      { s.noticeRefreshHours = 24; } },
+    { "refresh 2.7 loads as 2", R"({"noticeRefreshHours": 2.7})", [] (UiState& s)
+      { s.noticeRefreshHours = 2; } },
+    { "refresh null changes nothing", R"({"noticeRefreshHours": null})", [] (UiState&) {} },
+    { "refresh 1e10 loads as 24", R"({"noticeRefreshHours": 1e10})", [] (UiState& s)
+      { s.noticeRefreshHours = 24; } },
+    { "refresh of a 64-bit integer loads as 24", R"({"noticeRefreshHours": 4294967297})", [] (UiState& s)
+      { s.noticeRefreshHours = 24; } },
+    { "refresh -1e300 loads as 1", R"({"noticeRefreshHours": -1e300})", [] (UiState&) {} },
+    { "refresh as text", R"({"noticeRefreshHours": "7"})", [] (UiState& s)
+      { s.noticeRefreshHours = 7; } },
+    { "a check time of 1e300 counts as in the future", R"({"noticeLastCheckMs": 1e300})",
+      [] (UiState& s)
+      { s.noticeLastCheckMs = std::numeric_limits<juce::int64>::max(); } },
+    { "a check time of -1e300", R"({"noticeLastCheckMs": -1e300})",
+      [] (UiState& s)
+      { s.noticeLastCheckMs = -std::numeric_limits<juce::int64>::max(); } },
+    { "the largest 64-bit check time", R"({"noticeLastCheckMs": 9223372036854775807})",
+      [] (UiState& s)
+      { s.noticeLastCheckMs = std::numeric_limits<juce::int64>::max(); } },
+    { "a negative check time is kept", R"({"noticeLastCheckMs": -5})", [] (UiState& s)
+      { s.noticeLastCheckMs = -5; } },
+    { "a fractional check time is cut", R"({"noticeLastCheckMs": 12.9})", [] (UiState& s)
+      { s.noticeLastCheckMs = 12; } },
+    { "notice null stays enabled", R"({"noticeEnabled": null})", [] (UiState&) {} },
+    { "notice 0 is disabled", R"({"noticeEnabled": 0})", [] (UiState& s)
+      { s.noticeEnabled = false; } },
+    { "a line of blanks keeps the default", R"({"noticeLine1": "   ", "noticeLine2": " Two "})",
+      [] (UiState& s)
+      { s.noticeLine2 = "Two"; } },
+    { "a line that is an object keeps the default", R"({"noticeLine1": {"a": 1}, "noticeLine2": [2]})", [] (UiState&) {} },
+    { "a link on a host that begins with the maker's is refused", withUrl (hostOnly + ".evil/x"), [] (UiState&) {} },
+    { "a link with another scheme is refused", withUrl ("http" + prefix.substr (5) + "larkspur/"), [] (UiState&) {} },
+    { "a link to the bare host without its slash is refused", withUrl (hostOnly), [] (UiState&) {} },
+    { "a link in capitals is kept as written, trimmed", withUrl ("  " + upperCase (prefix) + "News  "),
+      [] (UiState& s)
+      { s.noticeUrl = upperCase (prefix) + "News"; } },
+    { "keys differing in case are ignored",
+      R"({"RecentSource": ["x"], "NOTICEENABLED": false, "noticeurl": ")" + prefix + "a\"}", [] (UiState&) {} },
+    { "keys in another order and extra keys", R"({"extra": {"deep": [1]}, "noticeRefreshHours": 3, "recentTarget": ["t"], "recentSource": ["s"]})",
+      [] (UiState& s)
+      {
+          s.noticeRefreshHours = 3;
+          s.recentTargetIds = { "t" };
+          s.recentSourceIds = { "s" };
+      } },
+};
+
+class UiStateLoading : public ::testing::TestWithParam<LoadingCase>
+{
+};
+
+TEST_P (UiStateLoading, FollowsTheLoadingRules)
+{
+    const auto& c = GetParam();
+    UiState expected;
+    c.expectedChange (expected);
+
+    UiState fresh;
+    ASSERT_TRUE (readText (c.text, fresh)) << c.text;
+    EXPECT_EQ (uiStateToText (fresh), uiStateToText (expected)) << c.text;
+}
+
+TEST (UiStateText, ListsAreAlwaysReplacedWhileMissingSlotsKeepTheirIds)
+{
+    UiState state;
+    state.recentSourceIds = { "earlier" };
+    state.quickReferenceTargetIds = { "a", "b", "c", "d", "e" };
+
+    ASSERT_TRUE (readText (R"({"quickReferenceTargetIdsV1": [null, "x"]})", state));
+    EXPECT_TRUE (state.recentSourceIds.isEmpty());
+    EXPECT_EQ (state.quickReferenceTargetIds, (QuickReferenceSlots{ "", "x", "c", "d", "e" }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, UiStateLoading, ::testing::ValuesIn (loadingCases));
+
+std::string repeated (const std::string& part, size_t count)
+{
+    std::string text;
+
+    for (size_t i = 0; i < count; ++i)
+        text += part;
+
+    return text;
+}
+
+std::string manyMembers (int count)
+{
+    std::string text = "{";
+
+    for (int i = 0; i < count; ++i)
+        text += (i > 0 ? ",\"k" : "\"k") + std::to_string (i) + "\":0";
+
+    return text + "}";
+}
+
+struct RefusedCase
+{
+    const char* name;
+    std::string text;
+};
+
+std::ostream& operator<< (std::ostream& out, const RefusedCase& c) { return out << c.name; }
+
+// None of these may change the state; the hostile ones would otherwise reach JUCE's parser
+// with text that it reads out of bounds, overflows on, or recurses into without limit.
+const std::vector<RefusedCase> refusedCases{
+    { "empty", "" },
+    { "an array at the top", R"(["recentSource", "x"])" },
+    { "a text at the top", R"("text")" },
+    { "a number at the top", "42" },
+    { "not JSON", "recentSource = x" },
+    { "cut short", R"({"recentSource": ["x")" },
+    { "a minus sign at the end", R"({"noticeRefreshHours": -)" },
+    { "a minus sign and blanks at the end", "[-  \t" },
+    { "a minus sign before a letter", R"({"noticeRefreshHours": -x})" },
+    { "an integer beyond 64 bits", R"({"noticeLastCheckMs": 9223372036854775808})" },
+    { "a negative integer beyond 64 bits", R"({"noticeLastCheckMs": -99999999999999999999999})" },
+    { "an exponent beyond an int", R"({"noticeLastCheckMs": 1e99999999999})" },
+    { "nesting deeper than sixteen", "{\"a\":" + repeated ("[", 16) + repeated ("]", 16) + "}" },
+    { "a million open brackets", repeated ("[", 1000000) },
+    { "more members than allowed", manyMembers (maximumJsonMemberCount + 1) },
+    { "a byte that is never UTF-8", "{\"noticeLine1\": \"\xff\"}" },
+    { "a sequence cut at the end", "{\"noticeLine1\": \"x\"}\xe2\x82" },
+    { "a sequence cut at the very end", "{\"noticeLine1\": \"\xf0" },
+    { "an overlong slash", "{\"noticeLine1\": \"\xc0\xaf\"}" },
+    { "an encoded surrogate", "{\"noticeLine1\": \"\xed\xa0\x80\"}" },
+    { "beyond U+10FFFF", "{\"noticeLine1\": \"\xf4\x90\x80\x80\"}" },
+    { "a zero byte", std::string ("{\"noticeLine1\": \"a") + '\0' + "b\"}" },
+    { "a backslash at the end", "{\"noticeLine1\": \"\\" },
+    { "a short unicode escape", R"({"noticeLine1": "\u12"})" },
+    { "an escaped zero", R"({"noticeLine1": "a\u0000b"})" },
+};
+
+class HostileUiStateText : public ::testing::TestWithParam<RefusedCase>
+{
+};
+
+TEST_P (HostileUiStateText, IsRefusedAndChangesNothing)
+{
+    UiState state;
+    state.recentSourceIds = { "kept" };
+    const auto before = uiStateToText (state);
+
+    EXPECT_FALSE (readText (GetParam().text, state));
+    EXPECT_EQ (uiStateToText (state), before);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, HostileUiStateText, ::testing::ValuesIn (refusedCases));
+
+TEST (UiStateText, ScreeningLetsThroughWhatTheFileMayHold)
+{
+    struct Accepted
+    {
+        const char* name;
+        std::string text;
+        std::function<bool (const UiState&)> check;
+    };
+
+    const std::vector<Accepted> accepted{
+        { "a byte-order mark", "\xef\xbb\xbf{\"noticeRefreshHours\": 5}", [] (const UiState& s)
+          { return s.noticeRefreshHours == 5; } },
+        { "nesting of sixteen", "{\"x\":" + repeated ("[", 15) + repeated ("]", 15) + ", \"noticeRefreshHours\": 6}",
+          [] (const UiState& s)
+          { return s.noticeRefreshHours == 6; } },
+        { "brackets, quotes and minus signs inside texts", R"({"noticeLine1": "[[[[[[[[[[[[[[[[[[ - 'x' \" {", "noticeRefreshHours": 7})",
+          [] (const UiState& s)
+          { return s.noticeLine1 == "[[[[[[[[[[[[[[[[[[ - 'x' \" {" && s.noticeRefreshHours == 7; } },
+        { "a long fraction and a signed exponent", R"({"noticeRefreshHours": 2.00000000000000000000000001e+0})",
+          [] (const UiState& s)
+          { return s.noticeRefreshHours == 2; } },
+        { "leading zeros", R"({"noticeLastCheckMs": 0000000000000000000000000000042})", [] (const UiState& s)
+          { return s.noticeLastCheckMs == 42; } },
+        { "a minus sign before blanks and a digit", R"({"noticeLastCheckMs": -  3})", [] (const UiState& s)
+          { return s.noticeLastCheckMs == -3; } },
+        { "a surrogate pair escaped in capitals", R"({"noticeLine1": "\uD834\uDD1E"})",
+          [] (const UiState& s)
+          { return s.noticeLine1 == juce::String::fromUTF8 ("\xf0\x9d\x84\x9e"); } },
+        { "a lone surrogate", R"({"noticeLine1": "a\ud800b"})", [] (const UiState& s)
+          { return s.noticeLine1 == juce::String::fromUTF8 ("a\xef\xbf\xbd"
+                                                            "b"); } },
+        { "an escaped backslash before u", R"({"noticeLine1": "\\ud800"})", [] (const UiState& s)
+          { return s.noticeLine1 == "\\ud800"; } },
+        { "all members allowed", manyMembers (maximumJsonMemberCount), [] (const UiState&)
+          { return true; } },
+    };
+
+    for (const auto& c : accepted)
+    {
+        UiState state;
+        EXPECT_TRUE (readText (c.text, state) && c.check (state)) << c.name;
+    }
+}
+} // namespace
