@@ -1,4 +1,5 @@
 #include "LarkspurAudioProcessor.h"
+#include "MessageBoxIfDisplayed.h"
 #include "OfflineWarningBox.h"
 
 namespace
@@ -9,12 +10,7 @@ constexpr auto warningMessage = "An offline export or bounce was detected. Larks
 
 void showWarningBoxIfDisplayed (const juce::String& title, const juce::String& message)
 {
-    // JUCE's alert window takes the host down where there is no display (a render server, a
-    // scripted session); the editor's export banner still tells the user there.
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        return;
-
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {}, nullptr, nullptr);
+    showMessageBoxIfDisplayed (juce::MessageBoxIconType::WarningIcon, title, message);
 }
 
 void (*offlineWarningBox) (const juce::String&, const juce::String&) = showWarningBoxIfDisplayed;

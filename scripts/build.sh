@@ -7,7 +7,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LARKSPUR_BUILD_DIR:-$here/build}"
 
 packages=(juce-modules-source cmake g++ make ninja-build pkg-config libgtest-dev libbenchmark-dev
-          xvfb ardour)
+          xvfb x11-utils xdotool imagemagick ardour)
 
 missing=()
 for p in "${packages[@]}"; do

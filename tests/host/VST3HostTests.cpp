@@ -73,7 +73,7 @@ TEST_F (VST3Host, FactoryListsTheComponentAndControllerWithTheirClassIds)
     juce::DynamicLibrary module;
     ASSERT_TRUE (module.open (LARKSPUR_VST3_BINARY));
 
-    using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*) ();
+    using GetFactory = Steinberg::IPluginFactory*(PLUGIN_API*) ();
     auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
     ASSERT_NE (getFactory, nullptr);
 
@@ -92,7 +92,7 @@ TEST_F (VST3Host, FactoryListsTheComponentAndControllerWithTheirClassIds)
     };
 
     // No compatibility class: JUCE's wrapper offers one only from JUCE 7.0.6 on.
-    const ExpectedClass expected[] { { "Audio Module Class", 0x9182FAEB }, { "Component Controller Class", 0x1234ABCD } };
+    const ExpectedClass expected[]{ { "Audio Module Class", 0x9182FAEB }, { "Component Controller Class", 0x1234ABCD } };
     ASSERT_EQ (factory->countClasses(), 2);
 
     Steinberg::FUnknownPtr<Steinberg::IPluginFactory2> factory2 (factory);
@@ -131,7 +131,7 @@ TEST_F (VST3Host, AcceptsOnlyMonoToMonoAndStereoToStereo)
         bool accepted;
     };
 
-    const Case cases[] {
+    const Case cases[]{
         { "mono to mono", Set::mono(), Set::mono(), true },
         { "stereo to stereo", Set::stereo(), Set::stereo(), true },
         { "mono to stereo", Set::mono(), Set::stereo(), false },
@@ -177,7 +177,8 @@ TEST_F (VST3Host, ShowsTheThreeParametersWithTheirChoiceTextsAndTheWrappersBypas
     for (int row = 0; row < destinationModelCount; ++row)
         ASSERT_EQ (textAt (destination, row + 1, 409), juce::String::fromUTF8 (destinationModels[(size_t) row].name)) << row;
 
-    const juce::String rodeName { juce::CharPointer_UTF8 ("R\xc3\x98" "DE NTH-100") };
+    const juce::String rodeName{ juce::CharPointer_UTF8 ("R\xc3\x98"
+                                                         "DE NTH-100") };
     EXPECT_TRUE (destination.getValueForText (rodeName) > 0.0f);
 
     // A new instance: the first source model, the Sony as the target, listening off.
@@ -192,7 +193,7 @@ TEST_F (VST3Host, StateSavedByOneInstanceRestoresIntoAnother)
     auto first = createInstance();
     ASSERT_NE (first, nullptr);
 
-    const std::pair<const char*, float> choices[] {
+    const std::pair<const char*, float> choices[]{
         { "My Headphones", 200.0f / 329.0f },
         { "Flat Or Headphones To Experience", 350.0f / 408.0f },
         { "Listen To Destination", 1.0f },
@@ -235,4 +236,119 @@ TEST_F (VST3Host, StateSavedByOneInstanceRestoresIntoAnother)
     ASSERT_NE (ownState, nullptr);
     EXPECT_EQ (ownState->getStringAttribute ("sourceModelId"), juce::String::fromUTF8 (sourceModels[200].id));
     EXPECT_EQ (ownState->getStringAttribute ("destinationModelId"), juce::String::fromUTF8 (destinationModels[349].id));
+}
+
+namespace
+{
+// Top-level windows need a display: ctest runs these on a virtual one
+// (scripts/with-virtual-display.sh); without one they skip.
+class VST3HostEditor : public VST3Host
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "no display: run under xvfb-run";
+
+        VST3Host::SetUp();
+    }
+
+    static void pumpMessages (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+};
+
+// The host's window with the plug-in's view in it, placed at 0,0 without a title bar.
+struct HostWindow
+{
+    explicit HostWindow (juce::AudioPluginInstance& instanceToShow)
+        : instance (instanceToShow)
+        , editor (instance.createEditorIfNeeded())
+    {
+        window.setUsingNativeTitleBar (false);
+        window.setTitleBarHeight (0);
+        window.setContentNonOwned (editor.get(), true);
+        window.setTopLeftPosition (0, 0);
+        window.setVisible (true);
+    }
+
+    ~HostWindow()
+    {
+        window.clearContentComponent();
+        instance.editorBeingDeleted (editor.get());
+    }
+
+    // The plug-in's own view, embedded in the host's editor.
+    juce::Component* pluginView() const { return editor->getNumChildComponents() > 0 ? editor->getChildComponent (0) : nullptr; }
+
+    juce::AudioPluginInstance& instance;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::DocumentWindow window{ "Larkspur", juce::Colours::black, 0 };
+};
+} // namespace
+
+TEST_F (VST3HostEditor, OpensTenTimesAtItsFixedSizeAndChangesNoParameter)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    std::vector<float> valuesBefore;
+
+    for (auto* p : instance->getParameters())
+        valuesBefore.push_back (p->getValue());
+
+    const auto desktopWindowsBefore = juce::Desktop::getInstance().getNumComponents();
+
+    for (int opening = 1; opening <= 10; ++opening)
+    {
+        {
+            HostWindow host (*instance);
+            ASSERT_NE (host.editor, nullptr);
+            pumpMessages (150);
+
+            EXPECT_EQ (host.editor->getWidth(), 580) << "opening " << opening;
+            EXPECT_EQ (host.editor->getHeight(), 620) << "opening " << opening;
+            auto* view = host.pluginView();
+            ASSERT_NE (view, nullptr);
+            EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (0, 0, 580, 620)) << "opening " << opening;
+
+            if (opening == 1)
+            {
+                // A host that tries to resize the view gets the fixed size back.
+                host.editor->setSize (700, 700);
+                pumpMessages (100);
+                EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (0, 0, 580, 620));
+            }
+        }
+
+        pumpMessages (50);
+        EXPECT_EQ (instance->getActiveEditor(), nullptr) << "opening " << opening;
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopWindowsBefore) << "opening " << opening;
+    }
+
+    std::vector<float> valuesAfter;
+
+    for (auto* p : instance->getParameters())
+        valuesAfter.push_back (p->getValue());
+
+    EXPECT_EQ (valuesAfter, valuesBefore);
+}
+
+// Not a check: scripts/screenshot.sh runs it to picture the window for the README.
+TEST_F (VST3HostEditor, DISABLED_SavesAScreenshot)
+{
+    const juce::File shot (juce::SystemStats::getEnvironmentVariable ("LARKSPUR_SCREENSHOT", {}));
+    ASSERT_NE (shot, juce::File()) << "LARKSPUR_SCREENSHOT names the picture to write";
+
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    HostWindow host (*instance);
+    pumpMessages (1000);
+
+    juce::ChildProcess import;
+    ASSERT_TRUE (import.start (juce::StringArray{ "import", "-window", "root", "-crop", "580x620+0+0", shot.getFullPathName() }));
+
+    while (import.isRunning())
+        pumpMessages (20);
+
+    EXPECT_EQ (import.getExitCode(), 0u);
+    EXPECT_TRUE (shot.existsAsFile());
 }

@@ -1,0 +1,5 @@
+#include "LarkspurAudioProcessorEditor.h"
+
+void LarkspurAudioProcessorEditor::timerCallback()
+{
+}

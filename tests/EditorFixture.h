@@ -1,0 +1,28 @@
+#pragma once
+
+#include "LarkspurAudioProcessorEditorTestAccess.h"
+#include "TestHelpers.h"
+
+#include "processor/LarkspurAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+/** A real processor with its editor, built in a home folder of its own (the editor keeps the
+    user's preferences under it) and deleted the way a host deletes it. Needs no display. */
+class EditorFixture : public ::testing::Test
+{
+protected:
+    using Access = LarkspurAudioProcessorEditorTestAccess;
+
+    void TearDown() override
+    {
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
+    ScopedTemporaryHome home;
+    LarkspurAudioProcessor processor;
+    std::unique_ptr<LarkspurAudioProcessorEditor> editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+};

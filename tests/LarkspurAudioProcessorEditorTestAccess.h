@@ -1,0 +1,91 @@
+#pragma once
+
+#include "editor/LarkspurAudioProcessorEditor.h"
+
+#include <utility>
+#include <vector>
+
+/** Reaches the editor's components and picker state, which no public call shows. */
+struct LarkspurAudioProcessorEditorTestAccess
+{
+    using Editor = LarkspurAudioProcessorEditor;
+    using NamedComponents = std::vector<std::pair<const char*, juce::Component*>>;
+
+    /** The window's own children, in the order the window adds them (back to front). */
+    static NamedComponents windowChildren (Editor& e)
+    {
+        return { { "makerLabel", &e.makerLabel },
+                 { "titleLabel", &e.titleLabel },
+                 { "versionLabel", &e.versionLabel },
+                 { "myHeadphonesHeading", &e.myHeadphonesHeading },
+                 { "quickReferencesHeading", &e.quickReferencesHeading },
+                 { "chooseHeadphonesButton", &e.chooseHeadphonesButton },
+                 { "listenToMyHeadphonesButton", &e.listenToMyHeadphonesButton },
+                 { "listenToFlatButton", &e.listenToFlatButton },
+                 { "quickReferenceButton1", &e.quickReferenceButton1 },
+                 { "quickReferenceButton2", &e.quickReferenceButton2 },
+                 { "quickReferenceButton3", &e.quickReferenceButton3 },
+                 { "quickReferenceButton4", &e.quickReferenceButton4 },
+                 { "quickReferenceButton5", &e.quickReferenceButton5 },
+                 { "clearSlotButton1", &e.clearSlotButton1 },
+                 { "clearSlotButton2", &e.clearSlotButton2 },
+                 { "clearSlotButton3", &e.clearSlotButton3 },
+                 { "clearSlotButton4", &e.clearSlotButton4 },
+                 { "clearSlotButton5", &e.clearSlotButton5 },
+                 { "statusLabel", &e.statusLabel },
+                 { "qualityLabel", &e.qualityLabel },
+                 { "graphCaptionLabel", &e.graphCaptionLabel },
+                 { "correctionGraph", &e.correctionGraph },
+                 { "correctionStatsLabel", &e.correctionStatsLabel },
+                 { "monitoringWarningLabel", &e.monitoringWarningLabel },
+                 { "exportBannerLabel", &e.exportBannerLabel },
+                 { "webToolButton", &e.webToolButton },
+                 { "pickerPanel", &e.pickerPanel } };
+    }
+
+    /** The picker panel's children, in the order the panel adds them (back to front). */
+    static NamedComponents pickerChildren (Editor& e)
+    {
+        return { { "pickerTitleLabel", &e.pickerTitleLabel },
+                 { "pickerSubtitleLabel", &e.pickerSubtitleLabel },
+                 { "pickerCountLabel", &e.pickerCountLabel },
+                 { "browseByBrandLabel", &e.browseByBrandLabel },
+                 { "matchingModelsLabel", &e.matchingModelsLabel },
+                 { "pickerHintLabel", &e.pickerHintLabel },
+                 { "noMatchLabel", &e.noMatchLabel },
+                 { "closeButton", &e.closeButton },
+                 { "backToBrandsButton", &e.backToBrandsButton },
+                 { "flatChoiceButton", &e.flatChoiceButton },
+                 { "searchBox", &e.searchBox },
+                 { "recentModelsStrip", &e.recentModelsStrip },
+                 { "brandViewport", &e.brandViewport },
+                 { "modelList", &e.modelList } };
+    }
+
+    static juce::Component& child (Editor& e, const juce::String& name)
+    {
+        for (auto& list : { windowChildren (e), pickerChildren (e) })
+            for (auto& [childName, component] : list)
+                if (name == childName)
+                    return *component;
+
+        jassertfalse;
+        return e;
+    }
+
+    static void setPickerState (Editor& e, PickerMode mode, int slot)
+    {
+        e.pickerMode = mode;
+        e.assigningSlot = slot;
+    }
+
+    static PickerMode getPickerMode (const Editor& e) { return e.pickerMode; }
+    static void openPicker (Editor& e, PickerMode mode) { e.openPicker (mode); }
+    static void closePicker (Editor& e) { e.closePicker(); }
+
+    static SearchTextEditor& searchBox (Editor& e) { return e.searchBox; }
+    static std::vector<int>& filteredModelIndices (Editor& e) { return e.filteredModelIndices; }
+    static WebToolLinkButton& webToolButton (Editor& e) { return e.webToolButton; }
+    static juce::Label& label (Editor& e, const juce::String& name) { return dynamic_cast<juce::Label&> (child (e, name)); }
+    static int getTimerInterval (const Editor& e) { return e.getTimerInterval(); }
+};
