@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 #include "LarkspurAudioProcessorTestAccess.h"
+#include "TestHelpers.h"
 
 #include "processor/LarkspurAudioProcessor.h"
 
@@ -42,17 +43,6 @@ juce::AudioBuffer<float> makeSignal (int numChannels, int numSamples, double sam
     return signal;
 }
 
-juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, double sampleRate, double frequency, float amplitude)
-{
-    juce::AudioBuffer<float> signal (numChannels, numSamples);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            signal.setSample (channel, i, amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double) i / sampleRate));
-
-    return signal;
-}
-
 juce::AudioBuffer<float> copyOf (const juce::AudioBuffer<float>& source, int start, int numSamples)
 {
     juce::AudioBuffer<float> block (source.getNumChannels(), numSamples);
@@ -79,17 +69,6 @@ juce::AudioBuffer<float> processInBlocks (LarkspurAudioProcessor& processor, con
     return output;
 }
 
-float largestStep (const juce::AudioBuffer<float>& signal, int start, int end)
-{
-    auto largest = 0.0f;
-
-    for (int channel = 0; channel < signal.getNumChannels(); ++channel)
-        for (int i = juce::jmax (1, start); i < end; ++i)
-            largest = juce::jmax (largest, std::abs (signal.getSample (channel, i) - signal.getSample (channel, i - 1)));
-
-    return largest;
-}
-
 bool allFinite (const juce::AudioBuffer<float>& signal, int skipSample = -1)
 {
     for (int channel = 0; channel < signal.getNumChannels(); ++channel)
@@ -101,7 +80,7 @@ bool allFinite (const juce::AudioBuffer<float>& signal, int skipSample = -1)
 }
 
 // The path written out plainly: one bank run after the other, channel by channel, the full
-// design, and the mix exactly as specified. The processor must match it bit for bit.
+// design, and the mix in the single-precision form of the path. The processor must match it bit for bit.
 struct ReferencePath
 {
     void prepare (double rate, bool modeOn)
@@ -266,12 +245,7 @@ TEST_P (AudioPathMatchesReference, SampleForSample)
         auto expected = copyOf (signal, start, step.numSamples);
         processor.processBlock (block, midi);
         reference.process (expected);
-
-        for (int channel = 0; channel < block.getNumChannels(); ++channel)
-            for (int i = 0; i < block.getNumSamples(); ++i)
-                if (block.getSample (channel, i) != expected.getSample (channel, i))
-                    FAIL() << "block " << stepIndex << ", channel " << channel << ", sample " << i << ": "
-                           << block.getSample (channel, i) << " instead of " << expected.getSample (channel, i);
+        ASSERT_TRUE (sameSamples (block, expected)) << "block " << stepIndex;
 
         start += step.numSamples;
     }
@@ -308,9 +282,7 @@ TEST (AudioPath, OutputDoesNotDependOnHowTheHostCutsBlocks)
     const auto expected = processInBlocks (whole, signal, 4096);
     const auto actual = processInBlocks (cut, signal, 97);
 
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < signal.getNumSamples(); ++i)
-            ASSERT_EQ (actual.getSample (channel, i), expected.getSample (channel, i)) << "channel " << channel << ", sample " << i;
+    EXPECT_TRUE (sameSamples (actual, expected));
 }
 
 TEST (AudioPath, ModeOffIsInputTimesTheRampingOutputGain)
@@ -622,9 +594,7 @@ TEST (AudioPath, SampleRateThatIsNoPositiveNumberKeepsTheLastGoodOne)
         const auto signal = makeSignal (2, 4096, 44100.0);
         const auto actual = processInBlocks (processor, signal, 256);
         const auto expected = processInBlocks (reference, signal, 256);
-
-        for (int i = 0; i < signal.getNumSamples(); ++i)
-            ASSERT_EQ (actual.getSample (0, i), expected.getSample (0, i)) << badRate << ", sample " << i;
+        EXPECT_TRUE (sameSamples (actual, expected)) << badRate;
     }
 }
 } // namespace

@@ -1,4 +1,6 @@
 #include "HeadphoneModel.h"
+#include "ModelChoice.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -134,17 +137,6 @@ int destinationIndexOfSourceRow (int s)
             return s + distance;
 
     return s + 9;
-}
-
-bool sameBits (double a, double b)
-{
-    return std::memcmp (&a, &b, sizeof (double)) == 0;
-}
-
-template <std::size_t size>
-bool sameBits (const std::array<double, size>& a, const std::array<double, size>& b)
-{
-    return std::memcmp (a.data(), b.data(), sizeof (double) * size) == 0;
 }
 
 /** The response read at a frequency between two neighbouring grid points F1 <= f <= F2. */
@@ -771,4 +763,76 @@ TEST (CatalogueLookup, FindsExactIdsOnly)
 
     for (int row = 0; row < destinationModelCount; ++row)
         EXPECT_EQ (findModelRow (destinationModels, destinationModels[(size_t) row].id), row);
+}
+
+TEST (ModelChoice, IndicesNameRowsAndFlatHasNone)
+{
+    EXPECT_EQ (destinationModelForIndex (0), nullptr);
+    EXPECT_STREQ (destinationDisplayName (0), "FLAT");
+    EXPECT_STREQ (flatModelName, "FLAT");
+
+    for (int index = 0; index < sourceModelCount; ++index)
+        ASSERT_EQ (sourceModelForIndex (index), &sourceModels[(size_t) index]) << index;
+
+    for (int index = 1; index <= destinationModelCount; ++index)
+    {
+        ASSERT_EQ (destinationModelForIndex (index), &destinationModels[(size_t) index - 1]) << index;
+        ASSERT_EQ (destinationDisplayName (index), destinationModels[(size_t) index - 1].name) << index;
+    }
+
+    for (const auto index : { -1, sourceModelCount, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() })
+        EXPECT_EQ (sourceModelForIndex (index), nullptr) << index;
+
+    for (const auto index : { -1, destinationModelCount + 1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() })
+    {
+        EXPECT_EQ (destinationModelForIndex (index), nullptr) << index;
+        EXPECT_EQ (destinationDisplayName (index), nullptr) << index;
+    }
+}
+
+TEST (ModelChoice, IdsFindTheirIndices)
+{
+    for (int index = 0; index < sourceModelCount; ++index)
+        ASSERT_EQ (sourceIndexForId (sourceModels[(size_t) index].id), index);
+
+    for (int index = 1; index <= destinationModelCount; ++index)
+        ASSERT_EQ (destinationIndexForId (destinationModels[(size_t) index - 1].id), index);
+
+    // A model that only the destination table holds.
+    EXPECT_EQ (sourceIndexForId ("audeze-lcd-r-over-ear-7508e205"), -1);
+    EXPECT_EQ (destinationIndexForId ("audeze-lcd-r-over-ear-7508e205"), 185);
+
+    // FLAT is destination index 0 but no model id.
+    for (const auto* id : { "FLAT", "flat", "no-such-model-over-ear-00000000", "", static_cast<const char*> (nullptr) })
+    {
+        EXPECT_EQ (sourceIndexForId (id), -1) << (id != nullptr ? id : "null");
+        EXPECT_EQ (destinationIndexForId (id), -1) << (id != nullptr ? id : "null");
+    }
+}
+
+TEST (ModelChoice, ClampingGivesTheNearestValidIndex)
+{
+    constexpr auto lowest = std::numeric_limits<int>::min();
+    constexpr auto highest = std::numeric_limits<int>::max();
+
+    const struct
+    {
+        int index, source, destination;
+    } cases[] = {
+        { lowest,  0,   0   },
+        { -1,      0,   0   },
+        { 0,       0,   0   },
+        { 1,       1,   1   },
+        { 329,     329, 329 },
+        { 330,     329, 330 },
+        { 408,     329, 408 },
+        { 409,     329, 408 },
+        { highest, 329, 408 },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (clampSourceIndex (c.index), c.source) << c.index;
+        EXPECT_EQ (clampDestinationIndex (c.index), c.destination) << c.index;
+    }
 }

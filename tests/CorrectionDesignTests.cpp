@@ -1,10 +1,11 @@
+#include "TestHelpers.h"
+
 #include "processor/CorrectionDesign.h"
 #include "processor/LarkspurAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,17 +61,6 @@ Levels levelsAt50And80Hz (double at50Hz, double at80Hz = 0.0)
 const HeadphoneModel hd600 = makeModel (hd600Levels);
 const HeadphoneModel mdr7506 = makeModel (mdr7506Levels);
 const HeadphoneModel silentModel = makeModel ({});
-
-bool sameBits (float a, float b)
-{
-    return std::memcmp (&a, &b, sizeof (float)) == 0;
-}
-
-template <typename Array>
-bool sameBits (const Array& a, const Array& b)
-{
-    return std::memcmp (a.data(), b.data(), sizeof (a)) == 0;
-}
 
 // Field by field: the record's padding bytes carry no value.
 bool sameDesign (const CorrectionDesign& a, const CorrectionDesign& b)
@@ -163,7 +153,7 @@ TEST (CorrectionDesign, DefaultPairIsTheCataloguesHd600AndMdr7506)
     ASSERT_STREQ (sourceModels[0].name, "Sennheiser HD 600");
     ASSERT_STREQ (destinationModels[defaultDestination - 1].name, "Sony MDR-7506");
 
-    const auto design = LarkspurAudioProcessor::computeCorrection (0, defaultDestination, defaultRate);
+    const auto design = computeCorrection (0, defaultDestination, defaultRate);
 
     // The measured curves are the rows' responses as floats; -0.0 at 958.92 Hz stays a zero.
     EXPECT_EQ (design.sourceResponseDb[0], -6.44f);
@@ -189,7 +179,7 @@ TEST (CorrectionDesign, DefaultPairIsTheCataloguesHd600AndMdr7506)
 
 TEST (CorrectionDesign, FlatToHd600DisplaySummary)
 {
-    const auto design = LarkspurAudioProcessor::computeCorrection (0, 0, defaultRate);
+    const auto design = computeCorrection (0, 0, defaultRate);
 
     EXPECT_EQ (design.correctionPeakDb, 7.51f);
     EXPECT_EQ (design.correctionDipDb, -0.4f);
@@ -211,8 +201,8 @@ TEST (CorrectionDesign, IndicesAreClampedToTheirTables)
 {
     const auto expectSameDesign = [] (int source, int destination, int clampedSource, int clampedDestination)
     {
-        const auto design = LarkspurAudioProcessor::computeCorrection (source, destination, defaultRate);
-        const auto expected = LarkspurAudioProcessor::computeCorrection (clampedSource, clampedDestination, defaultRate);
+        const auto design = computeCorrection (source, destination, defaultRate);
+        const auto expected = computeCorrection (clampedSource, clampedDestination, defaultRate);
 
         EXPECT_TRUE (sameDesign (design, expected))
             << "(" << source << ", " << destination << ") differs from (" << clampedSource << ", " << clampedDestination << ")";
@@ -248,7 +238,7 @@ TEST (CorrectionDesign, EverySourceModelAsItsOwnTargetNeedsNoCorrection)
         ASSERT_EQ (design.safetyAttenuationDb, 1.0f) << "source row " << source;
     }
 
-    const auto design = LarkspurAudioProcessor::computeCorrection (0, 1, defaultRate);
+    const auto design = computeCorrection (0, 1, defaultRate);
 
     for (std::size_t point = 0; point < design.responseDb.size(); ++point)
         ASSERT_EQ (design.responseDb[point], 0.0f) << "display point " << point;
@@ -318,7 +308,7 @@ TEST (CorrectionDesign, AudioThreadPartIsBitIdenticalToTheFullDesign)
     {
         for (int destination = -1; destination <= destinationModelCount + 1; destination += 13)
         {
-            const auto full = LarkspurAudioProcessor::computeCorrection (source, destination, defaultRate);
+            const auto full = computeCorrection (source, destination, defaultRate);
             const auto gains = computeCorrectionGains (source, destination);
             const auto pair = std::to_string (source) + " -> " + std::to_string (destination);
 
@@ -335,11 +325,11 @@ TEST (CorrectionDesign, AudioThreadPartIsBitIdenticalToTheFullDesign)
 
 TEST (CorrectionDesign, LowSampleRatesAreDisplayedAt32kHz)
 {
-    const auto at32k = LarkspurAudioProcessor::computeCorrection (0, defaultDestination, 32000.0);
+    const auto at32k = computeCorrection (0, defaultDestination, 32000.0);
 
     for (const auto rate : { 22050.0, 0.0, -1.0, std::nan ("") })
     {
-        const auto design = LarkspurAudioProcessor::computeCorrection (0, defaultDestination, rate);
+        const auto design = computeCorrection (0, defaultDestination, rate);
         EXPECT_EQ (design.responseDb, at32k.responseDb) << "rate " << rate;
         EXPECT_EQ (design.correctionPeakDb, at32k.correctionPeakDb) << "rate " << rate;
         EXPECT_EQ (design.correctionDipDb, at32k.correctionDipDb) << "rate " << rate;
@@ -429,7 +419,7 @@ TEST (CorrectionDesign, ProcessorDesignsForItsCurrentParameters)
     const auto expectDesignFor = [&processor] (int source, int destination)
     {
         const auto design = processor.getCorrectionDesign();
-        const auto expected = LarkspurAudioProcessor::computeCorrection (source, destination, defaultRate);
+        const auto expected = computeCorrection (source, destination, defaultRate);
         EXPECT_TRUE (sameDesign (design, expected)) << source << " -> " << destination;
     };
 
