@@ -129,8 +129,10 @@ std::set<std::string> brandsOf (const std::array<HeadphoneModel, rowCount>& tabl
 /** The destination index that repeats source row s. */
 int destinationIndexOfSourceRow (int s)
 {
+    // clang-format off
     const std::vector<std::pair<int, int>> lastSourceRowAndDistance { { 136, 1 }, { 149, 2 }, { 150, 3 }, { 157, 4 },
                                                                       { 159, 6 }, { 171, 7 }, { 176, 8 } };
+    // clang-format on
 
     for (const auto& [lastSourceRow, distance] : lastSourceRowAndDistance)
         if (s <= lastSourceRow)
@@ -277,12 +279,14 @@ TEST (CatalogueTables, NamedRowsStandAtTheirPlaces)
 
 TEST (SourceModels, FeaturedListRunsInItsOwnOrder)
 {
+    // clang-format off
     const BrandGroups expectedGroups {
         { "Sennheiser", 12 }, { "Beyerdynamic", 6 }, { "Audio-Technica", 6 }, { "Sony", 5 }, { "AKG", 7 },
         { "Neumann", 2 }, { "Shure", 4 }, { "Yamaha", 1 }, { rodeBrand, 1 }, { "OLLO", 1 },
         { "Mackie", 1 }, { "Austrian Audio", 3 }, { "Audeze", 6 }, { "HIFIMAN", 7 }, { "Focal", 8 },
         { "Meze", 4 }, { "Philips", 2 }, { "Dan Clark Audio", 4 }, { "Denon", 3 }, { "Fostex", 2 },
     };
+    // clang-format on
     EXPECT_EQ (brandGroups (sourceModels, 0, 84), expectedGroups);
     EXPECT_EQ (nameAt (sourceModels, 1), "Sennheiser HD 650");
     EXPECT_EQ (nameAt (sourceModels, 2), "Sennheiser HD 560S");
@@ -315,12 +319,14 @@ TEST (SourceModels, FeaturedListRunsInItsOwnOrder)
 
 TEST (SourceModels, BrandBlocksAreSortedByName)
 {
+    // clang-format off
     const BrandGroups expectedBlocks {
         { "Sennheiser", 18 }, { "Beyerdynamic", 10 }, { "Audio-Technica", 7 }, { "Sony", 8 }, { "AKG", 9 },
         { "Shure", 3 }, { "Audeze", 8 }, { "HIFIMAN", 18 }, { "Focal", 6 }, { "Dan Clark Audio", 12 },
         { "Meze", 3 }, { "Philips", 2 }, { "Fostex", 3 }, { "Austrian Audio", 1 }, { "Bowers & Wilkins", 1 },
         { "Bose", 1 }, { "OLLO", 1 },
     };
+    // clang-format on
     EXPECT_EQ (brandGroups (sourceModels, 114, 224), expectedBlocks);
 
     int blockStart = 114;
@@ -453,10 +459,12 @@ TEST (DestinationModels, RepeatEachSourceRowAtItsIndex)
     }
 
     // The rest of the over-ear rows are the table's own.
+    // clang-format off
     const std::map<int, std::string> ownRows {
         { 138, "Beyerdynamic ET1000" }, { 152, "Sony MDR-F1" }, { 154, "Sony MDR-R10" }, { 162, "AKG K240 Sextett" },
         { 163, "AKG K250" }, { 166, "AKG K280 Parabolic" }, { 179, "Audeze LCD-24" }, { 185, "Audeze LCD-R" },
     };
+    // clang-format on
 
     for (int destinationIndex = 1; destinationIndex <= 338; ++destinationIndex)
     {
@@ -474,10 +482,12 @@ TEST (DestinationModels, RepeatEachSourceRowAtItsIndex)
 
 TEST (DestinationModels, OverEarRunsFollowTheirOrder)
 {
+    // clang-format off
     const std::vector<std::string> expectedBrands {
         "Sennheiser", "Beyerdynamic", "Audio-Technica", "Sony", "AKG", "Shure", "Audeze", "HIFIMAN", "Focal",
         "Dan Clark Audio", "Meze", "Philips", "Fostex", "Austrian Audio", "Bowers & Wilkins", "Bose", "OLLO",
     };
+    // clang-format on
     const auto groups = brandGroups (destinationModels, 114, 232);
     ASSERT_EQ (groups.size(), expectedBrands.size());
 
@@ -505,10 +515,12 @@ TEST (DestinationModels, OverEarRunsFollowTheirOrder)
 
 TEST (DestinationModels, InEarAndEarbudRowsComeInBrandGroups)
 {
+    // clang-format off
     const BrandGroups expectedGroups {
         { "Apple", 6 }, { "Samsung", 10 }, { "Sony", 12 }, { "Bose", 6 }, { "Beats", 5 }, { "Google", 3 },
         { "Sennheiser", 10 }, { "JBL", 5 }, { "Anker", 6 }, { "Jabra", 5 }, { "Nothing", 1 }, { "OnePlus", 1 },
     };
+    // clang-format on
     EXPECT_EQ (brandGroups (destinationModels, 338, 407), expectedGroups);
 
     const std::set<std::string> sortedBrands { "Apple", "Bose", "Beats", "Google", "Jabra" };
@@ -815,6 +827,7 @@ TEST (ModelChoice, ClampingGivesTheNearestValidIndex)
     constexpr auto lowest = std::numeric_limits<int>::min();
     constexpr auto highest = std::numeric_limits<int>::max();
 
+    // clang-format off
     const struct
     {
         int index, source, destination;
@@ -829,6 +842,7 @@ TEST (ModelChoice, ClampingGivesTheNearestValidIndex)
         { 409,     329, 408 },
         { highest, 329, 408 },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

@@ -90,6 +90,7 @@ std::vector<GoldenCase> goldenCases()
     const Gains inEarGains { 1.72f, 4.0f, 1.9f, 0.34f, -1.96f, -0.74f, -0.28f, -0.55f, -1.15f, 0.6f, 0.98f, 2.76f, 3.51f, -5.5f };
     const Gains overEarGains { 2.39f, 5.0f, 2.63f, 0.47f, -2.72f, -1.03f, -0.39f, -0.77f, -1.59f, 0.84f, 1.36f, 3.83f, 4.87f, -7.0f };
 
+    // clang-format off
     return {
         { "default pair from its records", [] { return computeCorrectionGains (hd600, &mdr7506); }, defaultPairGains, 6.0f, false, false },
         { "default pair from the catalogue", [] { return computeCorrectionGains (0, defaultDestination); }, defaultPairGains, 6.0f, false, false },
@@ -127,6 +128,7 @@ std::vector<GoldenCase> goldenCases()
           { 0.0f, 5.0f }, 6.0f, false, false },
         { "target is the source's own model", [] { return computeCorrectionGains (hd600, &hd600); }, {}, 1.0f, false, false },
     };
+    // clang-format on
 }
 
 TEST (CorrectionDesign, GainsAndAttenuationMatchHandCheckedValues)
@@ -166,12 +168,14 @@ TEST (CorrectionDesign, DefaultPairIsTheCataloguesHd600AndMdr7506)
     EXPECT_EQ (design.correctionPeakDb, 6.79f);
     EXPECT_EQ (design.correctionDipDb, -2.62f);
 
+    // clang-format off
     const struct
     {
         std::size_t point;
         float levelDb;
     } displayPoints[] = { { 0, 1.58007f }, { 40, 5.73985f }, { 80, -2.50034f }, { 120, -1.33057f },
                           { 160, 1.20342f }, { 200, 5.83639f }, { 240, 0.0623019f } };
+    // clang-format on
 
     for (const auto& expected : displayPoints)
         EXPECT_NEAR (design.responseDb[expected.point], expected.levelDb, 1.0e-4f) << "display point " << expected.point;
@@ -396,6 +400,7 @@ TEST (PeakResponse, NeverBelowMinus240dB)
 
 TEST (BandWeight, FollowsTheWeightingCurve)
 {
+    // clang-format off
     const struct
     {
         double centre;
@@ -403,6 +408,7 @@ TEST (BandWeight, FollowsTheWeightingCurve)
     } cases[] = { { 0.0, 0.45 }, { 25.0, 0.45 }, { 31.5, 0.567 }, { 37.5, 0.675 }, { 50.0, 1.0 }, { 1000.0, 1.0 },
                   { 6000.0, 1.0 }, { 8000.0, 0.825 }, { 10000.0, 0.65 }, { 12500.0, 0.65 - 0.43 * 2500.0 / 6000.0 },
                   { 16000.0, 0.15 }, { 20000.0, 0.15 } };
+    // clang-format on
 
     for (const auto& weightCase : cases)
         EXPECT_DOUBLE_EQ (bandWeight (weightCase.centre), weightCase.weight) << weightCase.centre << " Hz";

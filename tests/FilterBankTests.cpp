@@ -245,6 +245,7 @@ TEST (FilterBank, DesignAndResetStartFromZeroStates)
 // A steady sine must come out at the level the display response predicts for it.
 TEST (FilterBank, SineComesOutAtTheDisplayedLevel)
 {
+    // clang-format off
     const struct
     {
         double sampleRate;
@@ -252,6 +253,7 @@ TEST (FilterBank, SineComesOutAtTheDisplayedLevel)
     } cases[] = { { 48000.0, 31.5 }, { 48000.0, 100.0 }, { 48000.0, 1000.0 }, { 48000.0, 3150.0 }, { 48000.0, 8000.0 },
                   { 48000.0, 12500.0 }, { 48000.0, 17000.0 }, { 44100.0, 50.0 }, { 44100.0, 12500.0 },
                   { 16000.0, 1000.0 }, { 16000.0, 7200.0 } };
+    // clang-format on
 
     // The measuring window holds a whole number of periods of every frequency above, so the RMS
     // of a pure sine needs no window function.
