@@ -27,45 +27,53 @@ void reportPerFrame (benchmark::State& state, int blockSize)
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Stereo at 48 kHz with the correction heard, long after the last change: both banks run, no fade.
-void processBlockSteady (benchmark::State& state)
+// A stereo processor at 48 kHz with the correction heard, fed the same block of noise each time.
+struct ListeningProcessor
 {
-    const auto blockSize = (int) state.range (0);
-    LarkspurAudioProcessor processor;
-    processor.setListenToDestination (true);
-    processor.prepareToPlay (sampleRate, blockSize);
+    explicit ListeningProcessor (int blockSize)
+        : input (makeNoise (blockSize))
+        , block (input)
+    {
+        processor.setListenToDestination (true);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
 
-    const auto input = makeNoise (blockSize);
-    auto block = input;
-    juce::MidiBuffer midi;
-
-    for (int i = 0; i < 4 * (int) sampleRate / blockSize; ++i)
-        processor.processBlock (block, midi);
-
-    for (auto _ : state)
+    void processBlock()
     {
         block.makeCopyOf (input, true);
         processor.processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
+    LarkspurAudioProcessor processor;
+    const juce::AudioBuffer<float> input;
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+};
+
+// Long after the last change: both banks run, no fade.
+void processBlockSteady (benchmark::State& state)
+{
+    const auto blockSize = (int) state.range (0);
+    ListeningProcessor listening (blockSize);
+
+    for (int i = 0; i < 4 * (int) sampleRate / blockSize; ++i)
+        listening.processBlock();
+
+    for (auto _ : state)
+        listening.processBlock();
+
     reportPerFrame (state, blockSize);
 }
 
-// The same, with a crossfade under way in every block. The design that starts each fade is made
-// outside the timing, by a block of no samples, once the fade before it has ended (a change waits
-// for that).
+// With a crossfade under way in every block. The design that starts each fade is made outside
+// the timing, by a block of no samples, once the fade before it has ended (a change waits for
+// that).
 void processBlockCrossfading (benchmark::State& state)
 {
     const auto blockSize = (int) state.range (0);
-    LarkspurAudioProcessor processor;
-    processor.setListenToDestination (true);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    const auto input = makeNoise (blockSize);
-    auto block = input;
+    ListeningProcessor listening (blockSize);
     juce::AudioBuffer<float> empty (2, 0);
-    juce::MidiBuffer midi;
     const auto fadeLength = (int) (sampleRate * 0.03);
     const auto blocksPerFade = (fadeLength + blockSize - 1) / blockSize;
     int blocksIntoFade = blocksPerFade;
@@ -77,15 +85,13 @@ void processBlockCrossfading (benchmark::State& state)
         {
             state.PauseTiming();
             destination = destination % destinationModelCount + 1;
-            processor.setDestinationIndex (destination);
-            processor.processBlock (empty, midi);
+            listening.processor.setDestinationIndex (destination);
+            listening.processor.processBlock (empty, listening.midi);
             blocksIntoFade = 0;
             state.ResumeTiming();
         }
 
-        block.makeCopyOf (input, true);
-        processor.processBlock (block, midi);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
+        listening.processBlock();
         ++blocksIntoFade;
     }
 
