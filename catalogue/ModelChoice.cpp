@@ -1,5 +1,17 @@
 #include "ModelChoice.h"
 
+#include <algorithm>
+
+int clampSourceIndex (int sourceIndex) noexcept
+{
+    return std::clamp (sourceIndex, 0, sourceModelCount - 1);
+}
+
+int clampDestinationIndex (int destinationIndex) noexcept
+{
+    return std::clamp (destinationIndex, 0, destinationModelCount);
+}
+
 const HeadphoneModel* sourceModelForIndex (int sourceIndex) noexcept
 {
     if (sourceIndex < 0 || sourceIndex >= sourceModelCount)

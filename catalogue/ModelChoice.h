@@ -11,6 +11,12 @@
 /** The name that destination index 0 shows wherever a single model name is expected. */
 inline constexpr auto flatModelName = "FLAT";
 
+/** The nearest valid source index: 0 ... sourceModelCount - 1. */
+int clampSourceIndex (int sourceIndex) noexcept;
+
+/** The nearest valid destination index: 0 (FLAT) ... destinationModelCount. */
+int clampDestinationIndex (int destinationIndex) noexcept;
+
 /** The row of a source index, or nullptr outside 0 ... sourceModelCount - 1. */
 const HeadphoneModel* sourceModelForIndex (int sourceIndex) noexcept;
 

@@ -85,6 +85,9 @@ void LarkspurAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     resetBank (filterBankA);
     resetBank (filterBankB);
 
+    // With the states cleared there is nothing to fade from smoothly: a fade still running ends
+    // here, and the design for this rate starts a new one.
+    crossfadeRemaining = 0;
     correctionDirty.store (true);
     updateCorrectionIfNeeded();
 }
@@ -160,7 +163,10 @@ void LarkspurAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
 void LarkspurAudioProcessor::updateCorrectionIfNeeded()
 {
-    if (! correctionDirty.exchange (false))
+    // Redesigning the bank that is still fading in would throw away what is audible of it and
+    // step back to the active bank. A change waits, still marked, until the fade has ended; any
+    // further changes meanwhile become one design of the latest values.
+    if (crossfadeRemaining > 0 || ! correctionDirty.exchange (false))
         return;
 
     // The audio thread needs the band gains and the attenuation only; the display curve is the

@@ -1,7 +1,7 @@
 #include "CorrectionDesign.h"
 
 #include "FilterBank.h"
-#include "LarkspurAudioProcessor.h"
+#include "ModelChoice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,17 +129,11 @@ CorrectionDesign computeCorrectionGains (const HeadphoneModel& source, const Hea
 
 CorrectionDesign computeCorrectionGains (int sourceIndex, int destinationIndex) noexcept
 {
-    const auto sourceRow = std::clamp (sourceIndex, 0, sourceModelCount - 1);
-    const auto& source = sourceModels[static_cast<std::size_t> (sourceRow)];
-
-    if (destinationIndex <= 0)
-        return computeCorrectionGains (source, nullptr);
-
-    const auto targetRow = std::min (destinationIndex, destinationModelCount) - 1;
-    return computeCorrectionGains (source, &destinationModels[static_cast<std::size_t> (targetRow)]);
+    return computeCorrectionGains (*sourceModelForIndex (clampSourceIndex (sourceIndex)),
+                                   destinationModelForIndex (clampDestinationIndex (destinationIndex)));
 }
 
-CorrectionDesign LarkspurAudioProcessor::computeCorrection (int sourceIndex, int destinationIndex, double sampleRate)
+CorrectionDesign computeCorrection (int sourceIndex, int destinationIndex, double sampleRate) noexcept
 {
     auto design = computeCorrectionGains (sourceIndex, destinationIndex);
 
@@ -165,13 +159,4 @@ CorrectionDesign LarkspurAudioProcessor::computeCorrection (int sourceIndex, int
     design.correctionDipDb = roundDisplayLevelDb (std::min (dip, 0.0f));
 
     return design;
-}
-
-CorrectionDesign LarkspurAudioProcessor::getCorrectionDesign() const
-{
-    const auto sampleRate = currentSampleRate.load();
-    const auto destinationIndex = getDestinationIndex();
-    const auto sourceIndex = getSourceIndex();
-
-    return computeCorrection (sourceIndex, destinationIndex, sampleRate);
 }

@@ -21,6 +21,11 @@ struct CorrectionDesign
     bool consumerCheck = false;
 };
 
+/** The whole design for a source index, a destination index (0 is FLAT) and a sample rate: a pure
+    function of its arguments and the catalogue tables, for any thread. Indices outside their
+    ranges are clamped to the nearest model. */
+CorrectionDesign computeCorrection (int sourceIndex, int destinationIndex, double sampleRate) noexcept;
+
 /** Everything of a design but the display curve (responseDb, correctionPeakDb and
     correctionDipDb stay at their defaults): what the audio thread needs, at a fraction of the
     cost. Band gains and attenuation are identical to those of the full design. */

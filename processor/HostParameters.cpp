@@ -1,5 +1,9 @@
 #include "LarkspurAudioProcessor.h"
 
+#include "ModelChoice.h"
+
+#include <cstring>
+
 namespace
 {
 constexpr auto flatChoiceText = "FLAT - Correct My Headphones To A Neutral Response";
@@ -7,11 +11,6 @@ constexpr auto defaultDestinationModelName = "Sony MDR-7506";
 
 // A raw "mode" value at or above this counts as on.
 constexpr float modeOnThreshold = 0.5f;
-
-juce::String modelName (const HeadphoneModel& model)
-{
-    return juce::String::fromUTF8 (model.name);
-}
 
 int getChoiceIndex (const juce::AudioProcessorValueTreeState& tree, juce::StringRef parameterID)
 {
@@ -31,9 +30,9 @@ void setInGesture (juce::RangedAudioParameter& parameter, float normalisedValue)
 // Should the catalogue ever lose that model, the default falls back to FLAT.
 int findDefaultDestinationIndex()
 {
-    for (int row = 0; row < destinationModelCount; ++row)
-        if (modelName (destinationModels[(size_t) row]) == defaultDestinationModelName)
-            return row + 1;
+    for (int index = 1; index <= destinationModelCount; ++index)
+        if (std::strcmp (destinationDisplayName (index), defaultDestinationModelName) == 0)
+            return index;
 
     return 0;
 }
@@ -43,13 +42,13 @@ juce::AudioProcessorValueTreeState::ParameterLayout LarkspurAudioProcessor::crea
 {
     juce::StringArray sourceChoices;
 
-    for (const auto& model : sourceModels)
-        sourceChoices.add (modelName (model));
+    for (int index = 0; index < sourceModelCount; ++index)
+        sourceChoices.add (juce::String::fromUTF8 (sourceModelForIndex (index)->name));
 
     juce::StringArray destinationChoices { flatChoiceText };
 
-    for (const auto& model : destinationModels)
-        destinationChoices.add (modelName (model));
+    for (int index = 1; index <= destinationModelCount; ++index)
+        destinationChoices.add (juce::String::fromUTF8 (destinationDisplayName (index)));
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ParameterIDs::source, 1 },
@@ -78,19 +77,12 @@ int LarkspurAudioProcessor::getDestinationIndex() const
 
 juce::String LarkspurAudioProcessor::getSourceName() const
 {
-    const auto row = juce::jlimit (0, sourceModelCount - 1, getSourceIndex());
-    return modelName (sourceModels[(size_t) row]);
+    return juce::String::fromUTF8 (sourceModelForIndex (clampSourceIndex (getSourceIndex()))->name);
 }
 
 juce::String LarkspurAudioProcessor::getDestinationName() const
 {
-    const auto index = getDestinationIndex();
-
-    if (index <= 0)
-        return flatDestinationName;
-
-    const auto row = juce::jlimit (0, destinationModelCount - 1, index - 1);
-    return modelName (destinationModels[(size_t) row]);
+    return juce::String::fromUTF8 (destinationDisplayName (clampDestinationIndex (getDestinationIndex())));
 }
 
 bool LarkspurAudioProcessor::getListenToDestination() const
@@ -100,12 +92,12 @@ bool LarkspurAudioProcessor::getListenToDestination() const
 
 void LarkspurAudioProcessor::setSourceIndex (int sourceIndex)
 {
-    setParameterIndex (parameters, ParameterIDs::source, juce::jlimit (0, sourceModelCount - 1, sourceIndex));
+    setParameterIndex (parameters, ParameterIDs::source, clampSourceIndex (sourceIndex));
 }
 
 void LarkspurAudioProcessor::setDestinationIndex (int destinationIndex)
 {
-    setParameterIndex (parameters, ParameterIDs::destination, juce::jlimit (0, destinationModelCount, destinationIndex));
+    setParameterIndex (parameters, ParameterIDs::destination, clampDestinationIndex (destinationIndex));
 }
 
 void LarkspurAudioProcessor::setListenToDestination (bool shouldListen)

@@ -60,6 +60,20 @@ bool LarkspurAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
     return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
 }
 
+CorrectionDesign LarkspurAudioProcessor::computeCorrection (int sourceIndex, int destinationIndex, double sampleRate)
+{
+    return ::computeCorrection (sourceIndex, destinationIndex, sampleRate);
+}
+
+CorrectionDesign LarkspurAudioProcessor::getCorrectionDesign() const
+{
+    const auto sampleRate = currentSampleRate.load();
+    const auto destinationIndex = getDestinationIndex();
+    const auto sourceIndex = getSourceIndex();
+
+    return computeCorrection (sourceIndex, destinationIndex, sampleRate);
+}
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new LarkspurAudioProcessor();

@@ -16,9 +16,6 @@ inline constexpr auto destination = "destination";
 inline constexpr auto mode = "mode";
 } // namespace ParameterIDs
 
-/** The name of destination index 0 inside the plug-in, and its id in the saved state. */
-inline constexpr auto flatDestinationName = "FLAT";
-
 /** The plug-in's processor: three host parameters, the state saved by model ids, two
     crossfaded correction filter banks with a level-matched listening switch, and the guard that
     passes audio through during offline renders. */
@@ -78,7 +75,7 @@ public:
     /** Message thread: the design for the current parameters, computed afresh. */
     CorrectionDesign getCorrectionDesign() const;
 
-    /** Pure; any thread. */
+    /** Pure; any thread: the free computeCorrection of CorrectionDesign.h. */
     static CorrectionDesign computeCorrection (int sourceIndex, int destinationIndex, double sampleRate);
 
 private:

@@ -1,5 +1,7 @@
 #include "LarkspurAudioProcessor.h"
 
+#include "ModelChoice.h"
+
 #include <cmath>
 #include <string_view>
 
@@ -50,11 +52,6 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     return true;
 }
 
-juce::String modelId (const HeadphoneModel& model)
-{
-    return juce::String::fromUTF8 (model.id);
-}
-
 // The stored text may be anything ("inf", "nan", 1e300): it is brought into [0, 1] before the
 // rounding, so that lround always sees a finite value. NaN reads as 0.
 int legacyIndex (double normalisedValue, int lastIndex)
@@ -83,15 +80,12 @@ void LarkspurAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (! state.isValid())
         return;
 
-    const auto sourceRow = juce::jlimit (0, sourceModelCount - 1, getSourceIndex());
-    const auto destinationIndex = getDestinationIndex();
+    const auto* source = sourceModelForIndex (clampSourceIndex (getSourceIndex()));
+    const auto* destination = destinationModelForIndex (clampDestinationIndex (getDestinationIndex()));
 
     state.setProperty (stateVersionAttribute, stateVersion, nullptr);
-    state.setProperty (sourceIdAttribute, modelId (sourceModels[(size_t) sourceRow]), nullptr);
-    state.setProperty (destinationIdAttribute,
-                       destinationIndex <= 0 ? juce::String (flatDestinationName)
-                                             : modelId (destinationModels[(size_t) (juce::jmin (destinationIndex, destinationModelCount) - 1)]),
-                       nullptr);
+    state.setProperty (sourceIdAttribute, juce::String::fromUTF8 (source->id), nullptr);
+    state.setProperty (destinationIdAttribute, juce::String::fromUTF8 (destination != nullptr ? destination->id : flatModelName), nullptr);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -123,13 +117,13 @@ void LarkspurAudioProcessor::setStateInformation (const void* data, int sizeInBy
     }
     else
     {
-        const auto row = findModelRow (sourceModels, sourceId.toRawUTF8());
+        const auto index = sourceIndexForId (sourceId.toRawUTF8());
 
-        if (row >= 0)
-            setSourceIndex (row);
+        if (index >= 0)
+            setSourceIndex (index);
     }
 
-    if (destinationId == flatDestinationName)
+    if (destinationId == flatModelName)
     {
         setDestinationIndex (0);
     }
@@ -139,10 +133,10 @@ void LarkspurAudioProcessor::setStateInformation (const void* data, int sizeInBy
     }
     else
     {
-        const auto row = findModelRow (destinationModels, destinationId.toRawUTF8());
+        const auto index = destinationIndexForId (destinationId.toRawUTF8());
 
-        if (row >= 0)
-            setDestinationIndex (row + 1);
+        if (index >= 0)
+            setDestinationIndex (index);
     }
 
     correctionDirty.store (true);

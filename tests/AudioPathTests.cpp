@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 #include "LarkspurAudioProcessorTestAccess.h"
+#include "TestHelpers.h"
 
 #include "processor/LarkspurAudioProcessor.h"
 
@@ -42,17 +43,6 @@ juce::AudioBuffer<float> makeSignal (int numChannels, int numSamples, double sam
     return signal;
 }
 
-juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, double sampleRate, double frequency, float amplitude)
-{
-    juce::AudioBuffer<float> signal (numChannels, numSamples);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            signal.setSample (channel, i, amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double) i / sampleRate));
-
-    return signal;
-}
-
 juce::AudioBuffer<float> copyOf (const juce::AudioBuffer<float>& source, int start, int numSamples)
 {
     juce::AudioBuffer<float> block (source.getNumChannels(), numSamples);
@@ -79,17 +69,6 @@ juce::AudioBuffer<float> processInBlocks (LarkspurAudioProcessor& processor, con
     return output;
 }
 
-float largestStep (const juce::AudioBuffer<float>& signal, int start, int end)
-{
-    auto largest = 0.0f;
-
-    for (int channel = 0; channel < signal.getNumChannels(); ++channel)
-        for (int i = juce::jmax (1, start); i < end; ++i)
-            largest = juce::jmax (largest, std::abs (signal.getSample (channel, i) - signal.getSample (channel, i - 1)));
-
-    return largest;
-}
-
 bool allFinite (const juce::AudioBuffer<float>& signal, int skipSample = -1)
 {
     for (int channel = 0; channel < signal.getNumChannels(); ++channel)
@@ -101,7 +80,7 @@ bool allFinite (const juce::AudioBuffer<float>& signal, int skipSample = -1)
 }
 
 // The path written out plainly: one bank run after the other, channel by channel, the full
-// design, and the mix exactly as specified. The processor must match it bit for bit.
+// design, and the mix in the single-precision form of the path. The processor must match it bit for bit.
 struct ReferencePath
 {
     void prepare (double rate, bool modeOn)
@@ -116,16 +95,15 @@ struct ReferencePath
         gain.setCurrentAndTargetValue (juce::Decibels::decibelsToGain (-0.5f));
         resetBank (banks[0]);
         resetBank (banks[1]);
-        dirty = true;
-        designIfNeeded();
+
+        // Preparing always designs, whatever was fading before.
+        design();
     }
 
-    void designIfNeeded()
+    void design()
     {
-        if (! std::exchange (dirty, false))
-            return;
-
-        const auto design = LarkspurAudioProcessor::computeCorrection (source, destination, sampleRate);
+        dirty = false;
+        const auto design = computeCorrection (source, destination, sampleRate);
         gain.setTargetValue (juce::Decibels::decibelsToGain (-design.safetyAttenuationDb));
         designBank (banks[1 - active], sampleRate, design);
         remaining = fadeLength;
@@ -133,7 +111,11 @@ struct ReferencePath
 
     void process (juce::AudioBuffer<float>& block)
     {
-        designIfNeeded();
+        // A change is designed in the first block that starts with no fade running: a change made
+        // during a fade waits for its end, and the changes made meanwhile count as one.
+        if (dirty && remaining == 0)
+            design();
+
         mode.setTargetValue (modeTarget);
 
         const auto numChannels = juce::jmin (2, block.getNumChannels());
@@ -266,12 +248,7 @@ TEST_P (AudioPathMatchesReference, SampleForSample)
         auto expected = copyOf (signal, start, step.numSamples);
         processor.processBlock (block, midi);
         reference.process (expected);
-
-        for (int channel = 0; channel < block.getNumChannels(); ++channel)
-            for (int i = 0; i < block.getNumSamples(); ++i)
-                if (block.getSample (channel, i) != expected.getSample (channel, i))
-                    FAIL() << "block " << stepIndex << ", channel " << channel << ", sample " << i << ": "
-                           << block.getSample (channel, i) << " instead of " << expected.getSample (channel, i);
+        ASSERT_TRUE (sameSamples (block, expected)) << "block " << stepIndex;
 
         start += step.numSamples;
     }
@@ -285,6 +262,8 @@ INSTANTIATE_TEST_SUITE_P (
         // The first fade (1440 samples) ends inside the third block; the next design fades from the swapped bank.
         PathCase{ "FadeEndsInsideBlock", 48000.0, 512, 2, true, { { 512 }, { 512 }, { 512 }, { 512 }, { 700, 3 }, { 512 }, { 512 }, { 512 } } },
         PathCase{ "NewDesignDuringFade", 48000.0, 512, 2, true, { { 512 }, { 512, 1 }, { 256, 2, 7 }, { 512 }, { 512, flat }, { 512 }, { 512 }, { 512 } } },
+        // The first fade ends exactly with the fifth block; the changes made during it give one design, in the empty block after it.
+        PathCase{ "SeveralChangesDuringOneFade", 48000.0, 512, 2, true, { { 512 }, { 512, 1 }, { 100, 2 }, { 100, noChange, 7 }, { 216 }, { 0 }, { 64, 3 }, { 2000 }, { 512 } } },
         PathCase{ "ModeOffFollowsEveryDesign", 48000.0, 256, 2, false, { { 256 }, { 256, 5 }, { 256 }, { 256, flat }, { 256 }, { 256 }, { 256 }, { 256 } } },
         PathCase{ "ModeTurnsBackWithinRamp", 48000.0, 128, 2, false, { { 128 }, { 128, noChange, noChange, 1 }, { 128 }, { 128, noChange, noChange, 0 }, { 128 }, { 1024 }, { 128, noChange, noChange, 1 }, { 1024 } } },
         PathCase{ "BlocksLongerThanAnnounced", 48000.0, 64, 2, true, { { 64 }, { 1000 }, { 3000, 4 }, { 64 }, { 2000 } } },
@@ -308,9 +287,7 @@ TEST (AudioPath, OutputDoesNotDependOnHowTheHostCutsBlocks)
     const auto expected = processInBlocks (whole, signal, 4096);
     const auto actual = processInBlocks (cut, signal, 97);
 
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < signal.getNumSamples(); ++i)
-            ASSERT_EQ (actual.getSample (channel, i), expected.getSample (channel, i)) << "channel " << channel << ", sample " << i;
+    EXPECT_TRUE (sameSamples (actual, expected));
 }
 
 TEST (AudioPath, ModeOffIsInputTimesTheRampingOutputGain)
@@ -347,7 +324,8 @@ struct ParameterJump
     const char* name;
     std::function<void (LarkspurAudioProcessor&)> before;
     std::function<void (LarkspurAudioProcessor&)> jump;
-    std::function<void (LarkspurAudioProcessor&)> afterTenMilliseconds;
+    std::function<void (LarkspurAudioProcessor&)> secondChange;
+    int secondChangeDelay = 480; // samples after the jump; a block ends there
 };
 
 class AudioPathParameterJump : public ::testing::TestWithParam<ParameterJump>
@@ -360,7 +338,9 @@ TEST_P (AudioPathParameterJump, LeavesNoClick)
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 240;
+    constexpr int jumpStart = 48000;
     const auto& jump = GetParam();
+    const auto secondChangeStart = jumpStart + jump.secondChangeDelay;
 
     LarkspurAudioProcessor processor;
     jump.before (processor);
@@ -370,26 +350,32 @@ TEST_P (AudioPathParameterJump, LeavesNoClick)
     auto output = signal;
     juce::MidiBuffer midi;
 
-    for (int start = 0; start < signal.getNumSamples(); start += blockSize)
+    for (int start = 0; start < signal.getNumSamples();)
     {
-        if (start == 48000)
+        if (start == jumpStart)
             jump.jump (processor);
 
-        if (start == 48480)
-            jump.afterTenMilliseconds (processor);
+        if (start == secondChangeStart)
+            jump.secondChange (processor);
 
-        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, blockSize);
+        const auto nextBoundary = (start / blockSize + 1) * blockSize;
+        const auto end = start < secondChangeStart && secondChangeStart < nextBoundary ? secondChangeStart : nextBoundary;
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, end - start);
         processor.processBlock (block, midi);
+        start = end;
     }
 
-    const auto steadyBefore = largestStep (output, 38000, 48000);
-    const auto steadyAfter = largestStep (output, 86000, 96000);
-    const auto bound = 1.1f * juce::jmax (steadyBefore, steadyAfter) + 1.0e-3f;
+    const auto steady = juce::jmax (largestStep (output, 38000, jumpStart), largestStep (output, 86000, 96000));
+    const auto largest = largestStep (output, jumpStart, 86000);
 
-    EXPECT_LE (largestStep (output, 48000, 86000), bound) << "steady steps " << steadyBefore << " and " << steadyAfter;
+    EXPECT_LE (largest, 1.1f * steady + 1.0e-3f) << largest / steady << " times the steady step " << steady;
 }
 
 const auto nothing = [] (LarkspurAudioProcessor&) {};
+const auto toInEar = [] (LarkspurAudioProcessor& p)
+{ p.setDestinationIndex (firstDestinationOfKind (FormFactor::inEar)); };
+const auto toEarbud = [] (LarkspurAudioProcessor& p)
+{ p.setDestinationIndex (firstDestinationOfKind (FormFactor::earbud)); };
 const auto modeOn = [] (LarkspurAudioProcessor& p)
 { p.setListenToDestination (true); };
 const auto modeOff = [] (LarkspurAudioProcessor& p)
@@ -399,9 +385,7 @@ INSTANTIATE_TEST_SUITE_P (
     AudioPath,
     AudioPathParameterJump,
     ::testing::Values (
-        ParameterJump{ "DestinationToInEar", modeOn, [] (auto& p)
-                       { p.setDestinationIndex (firstDestinationOfKind (FormFactor::inEar)); },
-                       nothing },
+        ParameterJump{ "DestinationToInEar", modeOn, toInEar, nothing },
         ParameterJump{ "DestinationToFlat", modeOn, [] (auto& p)
                        { p.setDestinationIndex (flat); },
                        nothing },
@@ -414,9 +398,17 @@ INSTANTIATE_TEST_SUITE_P (
         ParameterJump{ "ModeOn", modeOff, modeOn, nothing },
         ParameterJump{ "ModeOff", modeOn, modeOff, nothing },
         ParameterJump{ "ModeOnAndBackWithinTheRamp", modeOff, modeOn, modeOff },
-        ParameterJump{ "DesignWhileModeOff", modeOff, [] (auto& p)
-                       { p.setDestinationIndex (firstDestinationOfKind (FormFactor::earbud)); },
-                       nothing }),
+        ParameterJump{ "DesignWhileModeOff", modeOff, toEarbud, nothing },
+        // A second change while the first one still fades in: one block later, and up to the
+        // fade's last sample (1440 samples at 48 kHz).
+        ParameterJump{ "SecondChangeDuringTheFadeAfterOneBlock", modeOn, toInEar, toEarbud, 240 },
+        ParameterJump{ "SecondChangeDuringTheFadeAfter10ms", modeOn, toInEar, toEarbud, 480 },
+        ParameterJump{ "SecondChangeDuringTheFadeAfter20ms", modeOn, toInEar, toEarbud, 960 },
+        ParameterJump{ "SecondChangeDuringTheFadeAfter25ms", modeOn, toInEar, toEarbud, 1200 },
+        ParameterJump{ "SecondChangeDuringTheFadeAtItsLastSample", modeOn, toInEar, toEarbud, 1439 },
+        ParameterJump{ "SecondChangeOfTheSourceDuringTheFade", modeOn, toInEar, [] (auto& p)
+                       { p.setSourceIndex (200); },
+                       720 }),
     [] (const auto& testInfo)
     { return std::string (testInfo.param.name); });
 
@@ -622,9 +614,7 @@ TEST (AudioPath, SampleRateThatIsNoPositiveNumberKeepsTheLastGoodOne)
         const auto signal = makeSignal (2, 4096, 44100.0);
         const auto actual = processInBlocks (processor, signal, 256);
         const auto expected = processInBlocks (reference, signal, 256);
-
-        for (int i = 0; i < signal.getNumSamples(); ++i)
-            ASSERT_EQ (actual.getSample (0, i), expected.getSample (0, i)) << badRate << ", sample " << i;
+        EXPECT_TRUE (sameSamples (actual, expected)) << badRate;
     }
 }
 } // namespace

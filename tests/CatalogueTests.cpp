@@ -1,4 +1,6 @@
 #include "HeadphoneModel.h"
+#include "ModelChoice.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -126,25 +129,16 @@ std::set<std::string> brandsOf (const std::array<HeadphoneModel, rowCount>& tabl
 /** The destination index that repeats source row s. */
 int destinationIndexOfSourceRow (int s)
 {
+    // clang-format off
     const std::vector<std::pair<int, int>> lastSourceRowAndDistance { { 136, 1 }, { 149, 2 }, { 150, 3 }, { 157, 4 },
                                                                       { 159, 6 }, { 171, 7 }, { 176, 8 } };
+    // clang-format on
 
     for (const auto& [lastSourceRow, distance] : lastSourceRowAndDistance)
         if (s <= lastSourceRow)
             return s + distance;
 
     return s + 9;
-}
-
-bool sameBits (double a, double b)
-{
-    return std::memcmp (&a, &b, sizeof (double)) == 0;
-}
-
-template <std::size_t size>
-bool sameBits (const std::array<double, size>& a, const std::array<double, size>& b)
-{
-    return std::memcmp (a.data(), b.data(), sizeof (double) * size) == 0;
 }
 
 /** The response read at a frequency between two neighbouring grid points F1 <= f <= F2. */
@@ -285,12 +279,14 @@ TEST (CatalogueTables, NamedRowsStandAtTheirPlaces)
 
 TEST (SourceModels, FeaturedListRunsInItsOwnOrder)
 {
+    // clang-format off
     const BrandGroups expectedGroups {
         { "Sennheiser", 12 }, { "Beyerdynamic", 6 }, { "Audio-Technica", 6 }, { "Sony", 5 }, { "AKG", 7 },
         { "Neumann", 2 }, { "Shure", 4 }, { "Yamaha", 1 }, { rodeBrand, 1 }, { "OLLO", 1 },
         { "Mackie", 1 }, { "Austrian Audio", 3 }, { "Audeze", 6 }, { "HIFIMAN", 7 }, { "Focal", 8 },
         { "Meze", 4 }, { "Philips", 2 }, { "Dan Clark Audio", 4 }, { "Denon", 3 }, { "Fostex", 2 },
     };
+    // clang-format on
     EXPECT_EQ (brandGroups (sourceModels, 0, 84), expectedGroups);
     EXPECT_EQ (nameAt (sourceModels, 1), "Sennheiser HD 650");
     EXPECT_EQ (nameAt (sourceModels, 2), "Sennheiser HD 560S");
@@ -323,12 +319,14 @@ TEST (SourceModels, FeaturedListRunsInItsOwnOrder)
 
 TEST (SourceModels, BrandBlocksAreSortedByName)
 {
+    // clang-format off
     const BrandGroups expectedBlocks {
         { "Sennheiser", 18 }, { "Beyerdynamic", 10 }, { "Audio-Technica", 7 }, { "Sony", 8 }, { "AKG", 9 },
         { "Shure", 3 }, { "Audeze", 8 }, { "HIFIMAN", 18 }, { "Focal", 6 }, { "Dan Clark Audio", 12 },
         { "Meze", 3 }, { "Philips", 2 }, { "Fostex", 3 }, { "Austrian Audio", 1 }, { "Bowers & Wilkins", 1 },
         { "Bose", 1 }, { "OLLO", 1 },
     };
+    // clang-format on
     EXPECT_EQ (brandGroups (sourceModels, 114, 224), expectedBlocks);
 
     int blockStart = 114;
@@ -461,10 +459,12 @@ TEST (DestinationModels, RepeatEachSourceRowAtItsIndex)
     }
 
     // The rest of the over-ear rows are the table's own.
+    // clang-format off
     const std::map<int, std::string> ownRows {
         { 138, "Beyerdynamic ET1000" }, { 152, "Sony MDR-F1" }, { 154, "Sony MDR-R10" }, { 162, "AKG K240 Sextett" },
         { 163, "AKG K250" }, { 166, "AKG K280 Parabolic" }, { 179, "Audeze LCD-24" }, { 185, "Audeze LCD-R" },
     };
+    // clang-format on
 
     for (int destinationIndex = 1; destinationIndex <= 338; ++destinationIndex)
     {
@@ -482,10 +482,12 @@ TEST (DestinationModels, RepeatEachSourceRowAtItsIndex)
 
 TEST (DestinationModels, OverEarRunsFollowTheirOrder)
 {
+    // clang-format off
     const std::vector<std::string> expectedBrands {
         "Sennheiser", "Beyerdynamic", "Audio-Technica", "Sony", "AKG", "Shure", "Audeze", "HIFIMAN", "Focal",
         "Dan Clark Audio", "Meze", "Philips", "Fostex", "Austrian Audio", "Bowers & Wilkins", "Bose", "OLLO",
     };
+    // clang-format on
     const auto groups = brandGroups (destinationModels, 114, 232);
     ASSERT_EQ (groups.size(), expectedBrands.size());
 
@@ -513,10 +515,12 @@ TEST (DestinationModels, OverEarRunsFollowTheirOrder)
 
 TEST (DestinationModels, InEarAndEarbudRowsComeInBrandGroups)
 {
+    // clang-format off
     const BrandGroups expectedGroups {
         { "Apple", 6 }, { "Samsung", 10 }, { "Sony", 12 }, { "Bose", 6 }, { "Beats", 5 }, { "Google", 3 },
         { "Sennheiser", 10 }, { "JBL", 5 }, { "Anker", 6 }, { "Jabra", 5 }, { "Nothing", 1 }, { "OnePlus", 1 },
     };
+    // clang-format on
     EXPECT_EQ (brandGroups (destinationModels, 338, 407), expectedGroups);
 
     const std::set<std::string> sortedBrands { "Apple", "Bose", "Beats", "Google", "Jabra" };
@@ -771,4 +775,78 @@ TEST (CatalogueLookup, FindsExactIdsOnly)
 
     for (int row = 0; row < destinationModelCount; ++row)
         EXPECT_EQ (findModelRow (destinationModels, destinationModels[(size_t) row].id), row);
+}
+
+TEST (ModelChoice, IndicesNameRowsAndFlatHasNone)
+{
+    EXPECT_EQ (destinationModelForIndex (0), nullptr);
+    EXPECT_STREQ (destinationDisplayName (0), "FLAT");
+    EXPECT_STREQ (flatModelName, "FLAT");
+
+    for (int index = 0; index < sourceModelCount; ++index)
+        ASSERT_EQ (sourceModelForIndex (index), &sourceModels[(size_t) index]) << index;
+
+    for (int index = 1; index <= destinationModelCount; ++index)
+    {
+        ASSERT_EQ (destinationModelForIndex (index), &destinationModels[(size_t) index - 1]) << index;
+        ASSERT_EQ (destinationDisplayName (index), destinationModels[(size_t) index - 1].name) << index;
+    }
+
+    for (const auto index : { -1, sourceModelCount, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() })
+        EXPECT_EQ (sourceModelForIndex (index), nullptr) << index;
+
+    for (const auto index : { -1, destinationModelCount + 1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() })
+    {
+        EXPECT_EQ (destinationModelForIndex (index), nullptr) << index;
+        EXPECT_EQ (destinationDisplayName (index), nullptr) << index;
+    }
+}
+
+TEST (ModelChoice, IdsFindTheirIndices)
+{
+    for (int index = 0; index < sourceModelCount; ++index)
+        ASSERT_EQ (sourceIndexForId (sourceModels[(size_t) index].id), index);
+
+    for (int index = 1; index <= destinationModelCount; ++index)
+        ASSERT_EQ (destinationIndexForId (destinationModels[(size_t) index - 1].id), index);
+
+    // A model that only the destination table holds.
+    EXPECT_EQ (sourceIndexForId ("audeze-lcd-r-over-ear-7508e205"), -1);
+    EXPECT_EQ (destinationIndexForId ("audeze-lcd-r-over-ear-7508e205"), 185);
+
+    // FLAT is destination index 0 but no model id.
+    for (const auto* id : { "FLAT", "flat", "no-such-model-over-ear-00000000", "", static_cast<const char*> (nullptr) })
+    {
+        EXPECT_EQ (sourceIndexForId (id), -1) << (id != nullptr ? id : "null");
+        EXPECT_EQ (destinationIndexForId (id), -1) << (id != nullptr ? id : "null");
+    }
+}
+
+TEST (ModelChoice, ClampingGivesTheNearestValidIndex)
+{
+    constexpr auto lowest = std::numeric_limits<int>::min();
+    constexpr auto highest = std::numeric_limits<int>::max();
+
+    // clang-format off
+    const struct
+    {
+        int index, source, destination;
+    } cases[] = {
+        { lowest,  0,   0   },
+        { -1,      0,   0   },
+        { 0,       0,   0   },
+        { 1,       1,   1   },
+        { 329,     329, 329 },
+        { 330,     329, 330 },
+        { 408,     329, 408 },
+        { 409,     329, 408 },
+        { highest, 329, 408 },
+    };
+    // clang-format on
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (clampSourceIndex (c.index), c.source) << c.index;
+        EXPECT_EQ (clampDestinationIndex (c.index), c.destination) << c.index;
+    }
 }

@@ -1,10 +1,11 @@
+#include "TestHelpers.h"
+
 #include "processor/CorrectionDesign.h"
 #include "processor/LarkspurAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,17 +62,6 @@ const HeadphoneModel hd600 = makeModel (hd600Levels);
 const HeadphoneModel mdr7506 = makeModel (mdr7506Levels);
 const HeadphoneModel silentModel = makeModel ({});
 
-bool sameBits (float a, float b)
-{
-    return std::memcmp (&a, &b, sizeof (float)) == 0;
-}
-
-template <typename Array>
-bool sameBits (const Array& a, const Array& b)
-{
-    return std::memcmp (a.data(), b.data(), sizeof (a)) == 0;
-}
-
 // Field by field: the record's padding bytes carry no value.
 bool sameDesign (const CorrectionDesign& a, const CorrectionDesign& b)
 {
@@ -100,6 +90,7 @@ std::vector<GoldenCase> goldenCases()
     const Gains inEarGains { 1.72f, 4.0f, 1.9f, 0.34f, -1.96f, -0.74f, -0.28f, -0.55f, -1.15f, 0.6f, 0.98f, 2.76f, 3.51f, -5.5f };
     const Gains overEarGains { 2.39f, 5.0f, 2.63f, 0.47f, -2.72f, -1.03f, -0.39f, -0.77f, -1.59f, 0.84f, 1.36f, 3.83f, 4.87f, -7.0f };
 
+    // clang-format off
     return {
         { "default pair from its records", [] { return computeCorrectionGains (hd600, &mdr7506); }, defaultPairGains, 6.0f, false, false },
         { "default pair from the catalogue", [] { return computeCorrectionGains (0, defaultDestination); }, defaultPairGains, 6.0f, false, false },
@@ -137,6 +128,7 @@ std::vector<GoldenCase> goldenCases()
           { 0.0f, 5.0f }, 6.0f, false, false },
         { "target is the source's own model", [] { return computeCorrectionGains (hd600, &hd600); }, {}, 1.0f, false, false },
     };
+    // clang-format on
 }
 
 TEST (CorrectionDesign, GainsAndAttenuationMatchHandCheckedValues)
@@ -163,7 +155,7 @@ TEST (CorrectionDesign, DefaultPairIsTheCataloguesHd600AndMdr7506)
     ASSERT_STREQ (sourceModels[0].name, "Sennheiser HD 600");
     ASSERT_STREQ (destinationModels[defaultDestination - 1].name, "Sony MDR-7506");
 
-    const auto design = LarkspurAudioProcessor::computeCorrection (0, defaultDestination, defaultRate);
+    const auto design = computeCorrection (0, defaultDestination, defaultRate);
 
     // The measured curves are the rows' responses as floats; -0.0 at 958.92 Hz stays a zero.
     EXPECT_EQ (design.sourceResponseDb[0], -6.44f);
@@ -176,12 +168,14 @@ TEST (CorrectionDesign, DefaultPairIsTheCataloguesHd600AndMdr7506)
     EXPECT_EQ (design.correctionPeakDb, 6.79f);
     EXPECT_EQ (design.correctionDipDb, -2.62f);
 
+    // clang-format off
     const struct
     {
         std::size_t point;
         float levelDb;
     } displayPoints[] = { { 0, 1.58007f }, { 40, 5.73985f }, { 80, -2.50034f }, { 120, -1.33057f },
                           { 160, 1.20342f }, { 200, 5.83639f }, { 240, 0.0623019f } };
+    // clang-format on
 
     for (const auto& expected : displayPoints)
         EXPECT_NEAR (design.responseDb[expected.point], expected.levelDb, 1.0e-4f) << "display point " << expected.point;
@@ -189,7 +183,7 @@ TEST (CorrectionDesign, DefaultPairIsTheCataloguesHd600AndMdr7506)
 
 TEST (CorrectionDesign, FlatToHd600DisplaySummary)
 {
-    const auto design = LarkspurAudioProcessor::computeCorrection (0, 0, defaultRate);
+    const auto design = computeCorrection (0, 0, defaultRate);
 
     EXPECT_EQ (design.correctionPeakDb, 7.51f);
     EXPECT_EQ (design.correctionDipDb, -0.4f);
@@ -211,8 +205,8 @@ TEST (CorrectionDesign, IndicesAreClampedToTheirTables)
 {
     const auto expectSameDesign = [] (int source, int destination, int clampedSource, int clampedDestination)
     {
-        const auto design = LarkspurAudioProcessor::computeCorrection (source, destination, defaultRate);
-        const auto expected = LarkspurAudioProcessor::computeCorrection (clampedSource, clampedDestination, defaultRate);
+        const auto design = computeCorrection (source, destination, defaultRate);
+        const auto expected = computeCorrection (clampedSource, clampedDestination, defaultRate);
 
         EXPECT_TRUE (sameDesign (design, expected))
             << "(" << source << ", " << destination << ") differs from (" << clampedSource << ", " << clampedDestination << ")";
@@ -248,7 +242,7 @@ TEST (CorrectionDesign, EverySourceModelAsItsOwnTargetNeedsNoCorrection)
         ASSERT_EQ (design.safetyAttenuationDb, 1.0f) << "source row " << source;
     }
 
-    const auto design = LarkspurAudioProcessor::computeCorrection (0, 1, defaultRate);
+    const auto design = computeCorrection (0, 1, defaultRate);
 
     for (std::size_t point = 0; point < design.responseDb.size(); ++point)
         ASSERT_EQ (design.responseDb[point], 0.0f) << "display point " << point;
@@ -318,7 +312,7 @@ TEST (CorrectionDesign, AudioThreadPartIsBitIdenticalToTheFullDesign)
     {
         for (int destination = -1; destination <= destinationModelCount + 1; destination += 13)
         {
-            const auto full = LarkspurAudioProcessor::computeCorrection (source, destination, defaultRate);
+            const auto full = computeCorrection (source, destination, defaultRate);
             const auto gains = computeCorrectionGains (source, destination);
             const auto pair = std::to_string (source) + " -> " + std::to_string (destination);
 
@@ -335,11 +329,11 @@ TEST (CorrectionDesign, AudioThreadPartIsBitIdenticalToTheFullDesign)
 
 TEST (CorrectionDesign, LowSampleRatesAreDisplayedAt32kHz)
 {
-    const auto at32k = LarkspurAudioProcessor::computeCorrection (0, defaultDestination, 32000.0);
+    const auto at32k = computeCorrection (0, defaultDestination, 32000.0);
 
     for (const auto rate : { 22050.0, 0.0, -1.0, std::nan ("") })
     {
-        const auto design = LarkspurAudioProcessor::computeCorrection (0, defaultDestination, rate);
+        const auto design = computeCorrection (0, defaultDestination, rate);
         EXPECT_EQ (design.responseDb, at32k.responseDb) << "rate " << rate;
         EXPECT_EQ (design.correctionPeakDb, at32k.correctionPeakDb) << "rate " << rate;
         EXPECT_EQ (design.correctionDipDb, at32k.correctionDipDb) << "rate " << rate;
@@ -406,6 +400,7 @@ TEST (PeakResponse, NeverBelowMinus240dB)
 
 TEST (BandWeight, FollowsTheWeightingCurve)
 {
+    // clang-format off
     const struct
     {
         double centre;
@@ -413,6 +408,7 @@ TEST (BandWeight, FollowsTheWeightingCurve)
     } cases[] = { { 0.0, 0.45 }, { 25.0, 0.45 }, { 31.5, 0.567 }, { 37.5, 0.675 }, { 50.0, 1.0 }, { 1000.0, 1.0 },
                   { 6000.0, 1.0 }, { 8000.0, 0.825 }, { 10000.0, 0.65 }, { 12500.0, 0.65 - 0.43 * 2500.0 / 6000.0 },
                   { 16000.0, 0.15 }, { 20000.0, 0.15 } };
+    // clang-format on
 
     for (const auto& weightCase : cases)
         EXPECT_DOUBLE_EQ (bandWeight (weightCase.centre), weightCase.weight) << weightCase.centre << " Hz";
@@ -429,7 +425,7 @@ TEST (CorrectionDesign, ProcessorDesignsForItsCurrentParameters)
     const auto expectDesignFor = [&processor] (int source, int destination)
     {
         const auto design = processor.getCorrectionDesign();
-        const auto expected = LarkspurAudioProcessor::computeCorrection (source, destination, defaultRate);
+        const auto expected = computeCorrection (source, destination, defaultRate);
         EXPECT_TRUE (sameDesign (design, expected)) << source << " -> " << destination;
     };
 

@@ -1,12 +1,12 @@
+#include "TestHelpers.h"
+
 #include "processor/CorrectionDesign.h"
 #include "processor/FilterBank.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -29,23 +29,6 @@ FilterBank designedBank (double sampleRate, const Gains& gains)
     FilterBank bank;
     designBank (bank, sampleRate, designWithGains (gains));
     return bank;
-}
-
-std::vector<float> noise (int length, unsigned seed)
-{
-    std::mt19937 generator (seed);
-    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
-    std::vector<float> samples (static_cast<std::size_t> (length));
-
-    for (auto& sample : samples)
-        sample = distribution (generator);
-
-    return samples;
-}
-
-bool sameBits (float a, float b)
-{
-    return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
 bool sameCoefficients (const BiquadSection& a, const BiquadSection& b)
@@ -74,7 +57,7 @@ TEST (FilterBank, DefaultBankPassesEverySampleUnchanged)
 
     EXPECT_TRUE (statesAreZero (bank));
 
-    auto samples = noise (1000, 1);
+    auto samples = makeNoiseSamples (1000, 1);
     samples.insert (samples.end(), { 0.0f, 1.0f, -1.0f, 1.0e-30f, std::numeric_limits<float>::denorm_min(),
                                      std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest() });
 
@@ -104,7 +87,7 @@ TEST (FilterBank, ZeroDecibelDesignLeavesEverySampleUnchanged)
             EXPECT_EQ (section.b2, section.a2) << sampleRate;
         }
 
-        const auto samples = noise (48000, 2);
+        const auto samples = makeNoiseSamples (48000, 2);
 
         for (const auto channel : { 0, 1 })
             for (const auto x : samples)
@@ -183,8 +166,8 @@ TEST (FilterBank, LowSampleRatesMoveUpperBandsTo045TimesTheRate)
 
 TEST (FilterBank, ChannelsDoNotDisturbEachOther)
 {
-    const auto left = noise (4096, 3);
-    const auto right = noise (4096, 4);
+    const auto left = makeNoiseSamples (4096, 3);
+    const auto right = makeNoiseSamples (4096, 4);
 
     auto both = designedBank (48000.0, defaultPairGains);
     auto leftOnly = both;
@@ -207,7 +190,7 @@ TEST (FilterBank, BankIsItsSectionsInSeriesWithFloatBetweenThem)
 
     for (const auto channel : { 0, 1 })
     {
-        for (const auto x : noise (4096, 5))
+        for (const auto x : makeNoiseSamples (4096, 5))
         {
             auto y = x;
 
@@ -221,11 +204,11 @@ TEST (FilterBank, BankIsItsSectionsInSeriesWithFloatBetweenThem)
 
 TEST (FilterBank, DesignAndResetStartFromZeroStates)
 {
-    const auto run = [] (FilterBank& bank, unsigned seed)
+    const auto run = [] (FilterBank& bank, int seed)
     {
         std::vector<float> output;
 
-        for (const auto x : noise (512, seed))
+        for (const auto x : makeNoiseSamples (512, seed))
         {
             output.push_back (processBankSample (bank, x, 0));
             output.push_back (processBankSample (bank, -x, 1));
@@ -262,6 +245,7 @@ TEST (FilterBank, DesignAndResetStartFromZeroStates)
 // A steady sine must come out at the level the display response predicts for it.
 TEST (FilterBank, SineComesOutAtTheDisplayedLevel)
 {
+    // clang-format off
     const struct
     {
         double sampleRate;
@@ -269,6 +253,7 @@ TEST (FilterBank, SineComesOutAtTheDisplayedLevel)
     } cases[] = { { 48000.0, 31.5 }, { 48000.0, 100.0 }, { 48000.0, 1000.0 }, { 48000.0, 3150.0 }, { 48000.0, 8000.0 },
                   { 48000.0, 12500.0 }, { 48000.0, 17000.0 }, { 44100.0, 50.0 }, { 44100.0, 12500.0 },
                   { 16000.0, 1000.0 }, { 16000.0, 7200.0 } };
+    // clang-format on
 
     // The measuring window holds a whole number of periods of every frequency above, so the RMS
     // of a pure sine needs no window function.

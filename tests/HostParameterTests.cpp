@@ -10,7 +10,7 @@ namespace
 using Access = LarkspurAudioProcessorTestAccess;
 
 const juce::String flatChoiceText { "FLAT - Correct My Headphones To A Neutral Response" };
-const juce::String rodeName { juce::CharPointer_UTF8 ("R\xc3\x98" "DE NTH-100") };
+const juce::String rodeName { juce::CharPointer_UTF8 ("R\303\230DE NTH-100") };
 
 juce::RangedAudioParameter& parameter (LarkspurAudioProcessor& processor, const juce::String& id)
 {
@@ -140,10 +140,12 @@ TEST (HostParameters, SettersClampIndicesToTheCatalogues)
         int expected;
     };
 
+    // clang-format off
     const Case cases[] {
         { true, -1, 0 }, { true, INT_MIN, 0 }, { true, 0, 0 }, { true, 17, 17 }, { true, 329, 329 }, { true, 330, 329 }, { true, INT_MAX, 329 },
         { false, -3, 0 }, { false, INT_MIN, 0 }, { false, 0, 0 }, { false, 1, 1 }, { false, 408, 408 }, { false, 409, 408 }, { false, INT_MAX, 408 },
     };
+    // clang-format on
 
     LarkspurAudioProcessor processor;
 
@@ -191,6 +193,7 @@ TEST (HostParameters, EverySetterCallIsAWholeGestureEvenWithoutAChange)
         float normalised;
     };
 
+    // clang-format off
     const Case cases[] {
         { "source 10", "source", [] (auto& p) { p.setSourceIndex (10); }, 10.0f / 329.0f },
         { "source 400 (clamped)", "source", [] (auto& p) { p.setSourceIndex (400); }, 1.0f },
@@ -199,6 +202,7 @@ TEST (HostParameters, EverySetterCallIsAWholeGestureEvenWithoutAChange)
         { "listen on", "mode", [] (auto& p) { p.setListenToDestination (true); }, 1.0f },
         { "listen off", "mode", [] (auto& p) { p.setListenToDestination (false); }, 0.0f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -226,6 +230,7 @@ TEST (HostParameters, ModelChangesMarkTheCorrectionDirtyAndModeChangesOnlyMoveTh
     };
 
     // Each case starts with listening on and the flag cleared, so a wrongly touched atomic shows.
+    // clang-format off
     const Case cases[] {
         { "setSourceIndex", [] (auto& p) { p.setSourceIndex (5); }, true, 1.0f },
         { "setDestinationIndex", [] (auto& p) { p.setDestinationIndex (0); }, true, 1.0f },
@@ -237,6 +242,7 @@ TEST (HostParameters, ModelChangesMarkTheCorrectionDirtyAndModeChangesOnlyMoveTh
         { "re-choosing the current source", [] (auto& p) { p.setSourceIndex (0); }, false, 1.0f },
         { "listening on again", [] (auto& p) { p.setListenToDestination (true); }, false, 1.0f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

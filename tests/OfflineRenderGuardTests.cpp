@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "TestHelpers.h"
 
 #include "processor/LarkspurAudioProcessor.h"
 #include "processor/OfflineWarningBox.h"
@@ -15,27 +16,6 @@ constexpr auto warningText = "An offline export or bounce was detected. Larkspur
 
 std::vector<std::pair<juce::String, juce::String>> shownBoxes;
 
-juce::AudioBuffer<float> makeNoise (int numSamples, int seed)
-{
-    juce::AudioBuffer<float> noise (2, numSamples);
-    juce::Random random (seed);
-
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            noise.setSample (channel, i, random.nextFloat() - 0.5f);
-
-    return noise;
-}
-
-bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-
-    return true;
-}
-
 class OfflineRenderGuard : public ::testing::Test
 {
 protected:
@@ -49,24 +29,13 @@ protected:
 
     void TearDown() override
     {
-        runMessageLoop();
+        drainMessageQueue();
         offlineWarningBox = previousBox;
-    }
-
-    // Runs every task posted so far, however slowly the machine goes: the message queue is first
-    // in, first out, so once a marker posted now has run, so has everything posted before it.
-    static void runMessageLoop()
-    {
-        auto markerRan = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([markerRan] { *markerRan = true; });
-
-        for (int slice = 0; slice < 1000 && ! *markerRan; ++slice)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     }
 
     static void process (LarkspurAudioProcessor& processor, int seed)
     {
-        auto block = makeNoise (256, seed);
+        auto block = makeNoise (2, 256, seed, 0.5f);
         juce::MidiBuffer midi;
         processor.processBlock (block, midi);
     }
@@ -93,7 +62,7 @@ TEST_F (OfflineRenderGuard, OfflineBlocksPassThroughBitForBit)
 
     for (int seed = 2; seed < 6; ++seed)
     {
-        const auto input = makeNoise (256, seed);
+        const auto input = makeNoise (2, 256, seed, 0.5f);
         auto block = input;
         juce::MidiBuffer midi;
         processor.processBlock (block, midi);
@@ -134,7 +103,7 @@ TEST_P (OfflineRenderGuardInterruption, LeavesAudioAndPathAsTheyWere)
 
     for (int n = 0; n < 3; ++n)
     {
-        const auto input = makeNoise (256, 100 + n);
+        const auto input = makeNoise (2, 256, 100 + n, 0.5f);
         auto block = input;
         juce::MidiBuffer midi;
 
@@ -150,7 +119,7 @@ TEST_P (OfflineRenderGuardInterruption, LeavesAudioAndPathAsTheyWere)
 
     for (int seed = 3; seed < 12; ++seed)
     {
-        auto expected = makeNoise (256, seed);
+        auto expected = makeNoise (2, 256, seed, 0.5f);
         auto actual = expected;
         juce::MidiBuffer midi;
         reference.processBlock (expected, midi);
@@ -160,7 +129,7 @@ TEST_P (OfflineRenderGuardInterruption, LeavesAudioAndPathAsTheyWere)
 
     const auto warned = interruption.offline && ! interruption.bypassed;
     EXPECT_EQ (interrupted.offlineBypassNotice.load(), warned);
-    runMessageLoop();
+    drainMessageQueue();
     EXPECT_EQ (shownBoxes.size(), warned ? 1u : 0u);
 }
 
@@ -185,7 +154,7 @@ TEST_F (OfflineRenderGuard, EachInstanceWarnsOncePerEpisode)
             process (*processor, n);
     }
 
-    runMessageLoop();
+    drainMessageQueue();
     ASSERT_EQ (shownBoxes.size(), 2u);
 
     for (const auto& [title, message] : shownBoxes)
@@ -198,7 +167,7 @@ TEST_F (OfflineRenderGuard, EachInstanceWarnsOncePerEpisode)
     first.setNonRealtime (false);
     first.setNonRealtime (true);
     process (first, 7);
-    runMessageLoop();
+    drainMessageQueue();
     EXPECT_EQ (shownBoxes.size(), 2u);
 
     first.setNonRealtime (false);
@@ -206,7 +175,7 @@ TEST_F (OfflineRenderGuard, EachInstanceWarnsOncePerEpisode)
     first.setNonRealtime (true);
     process (first, 9);
     process (first, 10);
-    runMessageLoop();
+    drainMessageQueue();
     EXPECT_EQ (shownBoxes.size(), 3u);
 
     first.offlineBypassNotice.store (false);
@@ -222,7 +191,7 @@ TEST_F (OfflineRenderGuard, WarningOfADeletedProcessorShowsNothing)
     process (*processor, 1);
     processor.reset();
 
-    runMessageLoop();
+    drainMessageQueue();
     EXPECT_TRUE (shownBoxes.empty());
 }
 
@@ -231,7 +200,7 @@ TEST_F (OfflineRenderGuard, OnlyTheFirstBlockOfAnEpisodeAllocates)
     LarkspurAudioProcessor processor;
     prepareListening (processor);
     processor.setNonRealtime (true);
-    auto block = makeNoise (256, 1);
+    auto block = makeNoise (2, 256, 1, 0.5f);
     juce::MidiBuffer midi;
 
     long firstBlock = 0;

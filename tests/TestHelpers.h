@@ -1,13 +1,107 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
-/*  Helpers shared by the test files: a private home folder.
+/*  Helpers shared by the test files: signals, bit-exact comparison, the largest sample step, the
+    message queue and a private home folder.
 */
+
+/** A sine of the given frequency and amplitude, starting at phase 0, the same on every channel. */
+inline juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, double sampleRate, double frequency, float amplitude)
+{
+    juce::AudioBuffer<float> signal (numChannels, numSamples);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            signal.setSample (channel, i, amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double) i / sampleRate));
+
+    return signal;
+}
+
+/** Uniform noise in [-amplitude, amplitude), each channel its own; the same seed gives the same noise. */
+inline juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, int seed, float amplitude = 1.0f)
+{
+    juce::AudioBuffer<float> noise (numChannels, numSamples);
+    juce::Random random (seed);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            noise.setSample (channel, i, amplitude * (2.0f * random.nextFloat() - 1.0f));
+
+    return noise;
+}
+
+/** One channel of makeNoise as a plain list, for code that takes samples one at a time. */
+inline std::vector<float> makeNoiseSamples (int numSamples, int seed, float amplitude = 1.0f)
+{
+    const auto noise = makeNoise (1, numSamples, seed, amplitude);
+    return { noise.getReadPointer (0), noise.getReadPointer (0) + numSamples };
+}
+
+/** Whether two values hold the same bits: unlike ==, NaN equals the same NaN and -0 differs from +0.
+    For numbers and arrays of numbers; a record with padding needs a comparison field by field. */
+template <typename Value>
+bool sameBits (const Value& a, const Value& b)
+{
+    static_assert (std::is_trivially_copyable_v<Value>);
+    return std::memcmp (&a, &b, sizeof (Value)) == 0;
+}
+
+/** Whether two buffers have the same shape and every sample the same bits; names the first
+    difference otherwise. */
+inline ::testing::AssertionResult sameSamples (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
+{
+    if (actual.getNumChannels() != expected.getNumChannels() || actual.getNumSamples() != expected.getNumSamples())
+        return ::testing::AssertionFailure() << actual.getNumChannels() << " x " << actual.getNumSamples() << " samples instead of "
+                                             << expected.getNumChannels() << " x " << expected.getNumSamples();
+
+    for (int channel = 0; channel < actual.getNumChannels(); ++channel)
+        for (int i = 0; i < actual.getNumSamples(); ++i)
+            if (! sameBits (actual.getSample (channel, i), expected.getSample (channel, i)))
+                return ::testing::AssertionFailure() << "channel " << channel << ", sample " << i << ": "
+                                                     << actual.getSample (channel, i) << " instead of " << expected.getSample (channel, i);
+
+    return ::testing::AssertionSuccess();
+}
+
+/** The largest difference between neighbouring samples of any channel, for the samples from start
+    to end (exclusive), each compared with the one before it. */
+inline float largestStep (const juce::AudioBuffer<float>& signal, int start, int end)
+{
+    auto largest = 0.0f;
+
+    for (int channel = 0; channel < signal.getNumChannels(); ++channel)
+        for (int i = juce::jmax (1, start); i < end; ++i)
+            largest = juce::jmax (largest, std::abs (signal.getSample (channel, i) - signal.getSample (channel, i - 1)));
+
+    return largest;
+}
+
+/** Runs every message posted so far, however slowly the machine goes: the queue is first in, first
+    out, so once a marker posted now has run, so has everything before it. Call it on the message
+    thread; false when the marker has not run within the time limit. */
+inline bool drainMessageQueue (int timeLimitMilliseconds = 10000)
+{
+    auto markerRan = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([markerRan] { *markerRan = true; });
+
+    for (auto slice = 0; slice < timeLimitMilliseconds / 10 && ! *markerRan; ++slice)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    return *markerRan;
+}
 
 /** A new empty folder that serves as the process's home folder (HOME) while the object lives, so
     that everything kept under the user's folders (~/.config on Linux) lands there. The destructor

@@ -177,8 +177,7 @@ TEST_F (VST3Host, ShowsTheThreeParametersWithTheirChoiceTextsAndTheWrappersBypas
     for (int row = 0; row < destinationModelCount; ++row)
         ASSERT_EQ (textAt (destination, row + 1, 409), juce::String::fromUTF8 (destinationModels[(size_t) row].name)) << row;
 
-    const juce::String rodeName{ juce::CharPointer_UTF8 ("R\xc3\x98"
-                                                         "DE NTH-100") };
+    const juce::String rodeName { juce::CharPointer_UTF8 ("R\303\230DE NTH-100") };
     EXPECT_TRUE (destination.getValueForText (rodeName) > 0.0f);
 
     // A new instance: the first source model, the Sony as the target, listening off.
