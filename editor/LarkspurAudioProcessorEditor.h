@@ -18,6 +18,7 @@
 #include <vector>
 
 class LarkspurAudioProcessor;
+struct UiState;
 
 /** The plug-in's fixed-size window, 580 x 620: the model picker, the listening-mode and
     quick-reference buttons, the correction graph and status lines, the per-user preferences and the
@@ -62,6 +63,7 @@ private:
     // Preferences: the user file, quick references and recent models (EditorPreferences.cpp)
     void loadUiState();
     void saveUiState();
+    UiState makeUiState() const;
     void activateQuickReference (int slot);
     void assignQuickReference (int slot, int destinationIndex);
     void clearQuickReference (int slot);

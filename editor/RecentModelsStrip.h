@@ -27,6 +27,8 @@ public:
     /** Replaces the items, clears the hover, lays them out and repaints. */
     void setItems (std::vector<RecentItem> newItems);
 
+    const std::vector<RecentItem>& getItems() const noexcept { return recentItems; }
+
     /** Places the items for the strip's current size. */
     void layoutItems();
 

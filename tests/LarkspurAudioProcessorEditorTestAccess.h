@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/LarkspurAudioProcessorEditor.h"
+#include "editor/UiState.h"
 
 #include <utility>
 #include <vector>
@@ -88,4 +89,20 @@ struct LarkspurAudioProcessorEditorTestAccess
     static WebToolLinkButton& webToolButton (Editor& e) { return e.webToolButton; }
     static juce::Label& label (Editor& e, const juce::String& name) { return dynamic_cast<juce::Label&> (child (e, name)); }
     static int getTimerInterval (const Editor& e) { return e.getTimerInterval(); }
+    static void tick (Editor& e) { e.timerCallback(); }
+
+    // Preferences: the nine members as one record, and the operations on the slots and recent lists.
+    static UiState preferences (const Editor& e) { return e.makeUiState(); }
+    static int getAssigningSlot (const Editor& e) { return e.assigningSlot; }
+    static void assignQuickReference (Editor& e, int slot, int destinationIndex) { e.assignQuickReference (slot, destinationIndex); }
+    static void clearQuickReference (Editor& e, int slot) { e.clearQuickReference (slot); }
+    static void activateQuickReference (Editor& e, int slot) { e.activateQuickReference (slot); }
+    static void rememberRecentModel (Editor& e, PickerMode kind, int modelIndex) { e.rememberRecentModel (kind, modelIndex); }
+    static void chooseRecentModel (Editor& e, int modelIndex) { e.chooseRecentModel (modelIndex); }
+    static juce::String getShortTargetName (const Editor& e, int destinationIndex) { return e.getShortTargetName (destinationIndex); }
+    static juce::String getModelId (const Editor& e, PickerMode kind, int modelIndex) { return e.getModelId (kind, modelIndex); }
+    static int findModelIndex (const Editor& e, PickerMode kind, const juce::String& id) { return e.findModelIndex (kind, id); }
+    static ModelModeButton& quickReferenceButton (Editor& e, int slot) { return e.getQuickReferenceButton (slot); }
+    static SlotClearButton& clearSlotButton (Editor& e, int slot) { return e.getClearSlotButton (slot); }
+    static RecentModelsStrip& recentModelsStrip (Editor& e) { return e.recentModelsStrip; }
 };
