@@ -1,0 +1,66 @@
+#pragma once
+
+#include "EditorFixture.h"
+
+/** The editor on screen at 0,0 without a title bar, so that its coordinates are the screen's, for
+    pointer and key events sent through the X server as a user's are (xdotool). */
+class EditorWindow : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "no display: run under scripts/with-virtual-display.sh";
+
+        if (juce::ChildProcess probe; ! probe.start ("xdotool version"))
+            GTEST_SKIP() << "xdotool is not installed";
+
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pumpMessages (200);
+        ASSERT_TRUE (editor->isShowing());
+    }
+
+    void TearDown() override
+    {
+        if (editor->isOnDesktop())
+            editor->removeFromDesktop();
+
+        EditorFixture::TearDown();
+    }
+
+    static void pumpMessages (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+
+    /** Runs xdotool with the arguments while the editor keeps handling its messages, then lets the
+        events arrive. */
+    static void xdotool (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "xdotool" };
+        command.addArray (arguments);
+
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start (command));
+
+        while (process.isRunning())
+            pumpMessages (10);
+
+        ASSERT_EQ (process.getExitCode(), 0u) << command.joinIntoString (" ");
+        pumpMessages (150);
+    }
+
+    static void clickAt (juce::Point<int> point)
+    {
+        xdotool ({ "mousemove", "--sync", juce::String (point.x), juce::String (point.y), "click", "1" });
+    }
+
+    /** A click in the middle of a component, wherever it stands on screen. */
+    static void clickOn (const juce::Component& component, juce::Rectangle<int> localArea)
+    {
+        clickAt (component.localPointToGlobal (localArea.getCentre()));
+    }
+
+    static void clickOn (const juce::Component& component) { clickOn (component, component.getLocalBounds()); }
+
+    juce::Component& child (const juce::String& name) { return Access::child (*editor, name); }
+};
