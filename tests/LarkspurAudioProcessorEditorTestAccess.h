@@ -88,4 +88,10 @@ struct LarkspurAudioProcessorEditorTestAccess
     static WebToolLinkButton& webToolButton (Editor& e) { return e.webToolButton; }
     static juce::Label& label (Editor& e, const juce::String& name) { return dynamic_cast<juce::Label&> (child (e, name)); }
     static int getTimerInterval (const Editor& e) { return e.getTimerInterval(); }
+
+    static void loadRemoteNoticeIfNeeded (Editor& e) { e.loadRemoteNoticeIfNeeded(); }
+    static bool isFetchingNotice (const Editor& e) { return e.noticeFetcher.isFetching(); }
+    static bool noticeEnabled (const Editor& e) { return e.noticeEnabled; }
+    static int noticeRefreshHours (const Editor& e) { return e.noticeRefreshHours; }
+    static juce::int64& noticeLastCheckMs (Editor& e) { return e.noticeLastCheckMs; }
 };
