@@ -1,4 +1,3 @@
-#include "editor/JsonScreen.h"
 #include "editor/UiStateFile.h"
 
 #include <benchmark/benchmark.h>
@@ -17,9 +16,9 @@ std::string worstCaseText (int kind)
     {
         case 0: // as many distinct keys as are allowed, each as long as the space allows
         {
-            const auto keyLength = size / (size_t) maximumJsonMemberCount - 8;
+            const auto keyLength = size / (size_t) uiStateJsonLimits.maximumMembersPerObject - 8;
 
-            for (int i = 0; i < maximumJsonMemberCount; ++i)
+            for (int i = 0; i < uiStateJsonLimits.maximumMembersPerObject; ++i)
                 text += (i > 0 ? ",\"" : "\"") + std::to_string (i) + std::string (keyLength, 'k') + "\":0";
 
             break;
@@ -40,7 +39,7 @@ std::string worstCaseText (int kind)
             text += "\"recentSource\": [";
 
             while (text.size() + 64 < size)
-                text += std::string (maximumJsonNestingDepth - 2, '[') + std::string (maximumJsonNestingDepth - 2, ']') + ",";
+                text += std::string ((size_t) uiStateJsonLimits.maximumDepth - 2, '[') + std::string ((size_t) uiStateJsonLimits.maximumDepth - 2, ']') + ",";
 
             text += "null]";
             break;

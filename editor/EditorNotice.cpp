@@ -1,14 +1,45 @@
 #include "LarkspurAudioProcessorEditor.h"
 
-void LarkspurAudioProcessorEditor::applyNotice (bool, const juce::String&, const juce::String&, const juce::String&, int)
-{
-}
+#include "MakerLink.h"
+#include "NoticeSchedule.h"
 
-juce::URL LarkspurAudioProcessorEditor::buildWebToolUrl (const juce::String&)
+void LarkspurAudioProcessorEditor::applyNotice (bool enabled,
+                                                const juce::String& line1,
+                                                const juce::String& line2,
+                                                const juce::String& url,
+                                                int refreshHours)
 {
-    return {};
+    // The texts may be these very members: the rules read them whole before any is replaced.
+    const auto notice = makeNoticeSettings (enabled, line1, line2, url, refreshHours);
+
+    noticeEnabled = notice.enabled;
+    noticeLine1 = notice.line1;
+    noticeLine2 = notice.line2;
+    noticeUrl = notice.url;
+    noticeRefreshHours = notice.refreshHours;
+
+    webToolButton.setVisible (noticeEnabled);
+
+    if (noticeEnabled)
+    {
+        webToolButton.setButtonText (noticeLine1 + "\n" + noticeLine2);
+        webToolButton.setURL (buildWebToolUrl (noticeUrl));
+    }
+
+    saveUiState();
 }
 
 void LarkspurAudioProcessorEditor::loadRemoteNoticeIfNeeded()
 {
+    const auto now = juce::Time::currentTimeMillis();
+
+    if (! isNoticeCheckDue (noticeLastCheckMs, noticeRefreshHours, now))
+        return;
+
+    // Saved before the request goes out: a check that fails still waits a full period.
+    noticeLastCheckMs = now;
+    saveUiState();
+
+    noticeFetcher.start (noticeRequestUrl (now), [this] (const NoticeSettings& notice)
+                         { applyNotice (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours); });
 }

@@ -1,238 +1,349 @@
 #include "JsonScreen.h"
 
-#include <optional>
+#include <cmath>
+#include <string>
 #include <string_view>
 
 namespace
 {
-using Bytes = const unsigned char*;
+constexpr size_t maximumExponentDigits = 3;
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, and no zero byte, which
-// would cut the text short without the parser knowing.
-bool isValidUtf8WithoutZero (Bytes text, size_t size)
+// The largest integer part JUCE's parser can gather in its 64-bit accumulator. It does so for a
+// number with a fraction or an exponent too, before it reads that number again as a double.
+constexpr std::string_view largestIntegerPart ("9223372036854775807");
+
+/*  Walks the text by the JSON grammar, and copies it for the parser on the way: unchanged, except
+    that escaped surrogates are turned into the characters they stand for.
+*/
+class JsonScreenReader
 {
-    size_t i = 0;
-
-    while (i < size)
+public:
+    JsonScreenReader (std::string_view textToRead, JsonLimits limitsToUse)
+        : text (textToRead)
+        , limits (limitsToUse)
+        , depthLeft (limitsToUse.maximumDepth)
     {
-        const auto lead = text[i];
+        copy.reserve (text.size());
+    }
 
-        if (lead == 0)
+    bool readDocument()
+    {
+        if (! readValue() || position != text.size())
             return false;
 
-        if (lead < 0x80)
+        copy.append (text.substr (copiedUpTo));
+        return true;
+    }
+
+    const std::string& screenedText() const { return copy; }
+
+private:
+    int peek() const { return position < text.size() ? (unsigned char) text[position] : -1; }
+
+    bool match (char c)
+    {
+        if (peek() != (unsigned char) c)
+            return false;
+
+        ++position;
+        return true;
+    }
+
+    bool matchWord (std::string_view word)
+    {
+        if (text.substr (position, word.size()) != word)
+            return false;
+
+        position += word.size();
+        return true;
+    }
+
+    void skipWhitespace()
+    {
+        while (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r')
+            ++position;
+    }
+
+    size_t skipDigits()
+    {
+        const auto start = position;
+
+        while (peek() >= '0' && peek() <= '9')
+            ++position;
+
+        return position - start;
+    }
+
+    bool readValue()
+    {
+        skipWhitespace();
+
+        bool ok = false;
+
+        switch (peek())
         {
-            ++i;
-            continue;
+            case '{': ok = readContainer ('}', true); break;
+            case '[': ok = readContainer (']', false); break;
+            case '"': ok = readString(); break;
+            case 't': ok = matchWord ("true"); break;
+            case 'f': ok = matchWord ("false"); break;
+            case 'n': ok = matchWord ("null"); break;
+            default: ok = readNumber(); break;
         }
 
-        int extra = 0;
-        unsigned char low = 0x80, high = 0xbf; // the allowed range of the first continuation byte
+        skipWhitespace();
+        return ok;
+    }
+
+    bool readContainer (char closing, bool isObject)
+    {
+        if (--depthLeft < 0)
+            return false;
+
+        ++position;
+        skipWhitespace();
+
+        if (! match (closing))
+        {
+            int members = 0;
+
+            do
+            {
+                if (isObject)
+                {
+                    skipWhitespace();
+
+                    if (++members > limits.maximumMembersPerObject || ! readString())
+                        return false;
+
+                    skipWhitespace();
+
+                    if (! match (':'))
+                        return false;
+                }
+
+                if (! readValue())
+                    return false;
+            } while (match (','));
+
+            if (! match (closing))
+                return false;
+        }
+
+        ++depthLeft;
+        return true;
+    }
+
+    bool readNumber()
+    {
+        match ('-');
+
+        if (match ('0'))
+        {
+            if (peek() >= '0' && peek() <= '9')
+                return false;
+        }
+        else
+        {
+            const auto start = position;
+            const auto digits = text.substr (start, skipDigits());
+
+            if (digits.empty() || digits.size() > largestIntegerPart.size()
+                || (digits.size() == largestIntegerPart.size() && digits > largestIntegerPart))
+                return false;
+        }
+
+        if (match ('.') && skipDigits() == 0)
+            return false;
+
+        if (match ('e') || match ('E'))
+        {
+            if (! match ('+'))
+                match ('-');
+
+            const auto digits = skipDigits();
+
+            if (digits == 0 || digits > maximumExponentDigits)
+                return false;
+        }
+
+        return true;
+    }
+
+    bool readString()
+    {
+        if (! match ('"'))
+            return false;
+
+        for (;;)
+        {
+            const auto c = peek();
+
+            if (c < 0x20)
+                return false;
+
+            ++position;
+
+            if (c == '"')
+                return true;
+
+            if (c == '\\')
+            {
+                if (! readEscape())
+                    return false;
+            }
+            else if (c >= 0x80 && ! readUtf8Continuation (c))
+            {
+                return false;
+            }
+        }
+    }
+
+    // After the backslash. Besides JSON's own escapes "\a", which JUCE writes for the bell character.
+    bool readEscape()
+    {
+        const auto c = peek();
+        ++position;
+
+        if (c != 'u')
+            return c == '"' || c == '\\' || c == '/' || c == 'b' || c == 'f' || c == 'n' || c == 'r' || c == 't' || c == 'a';
+
+        const auto escapeStart = position - 2;
+        const auto unit = readHex4();
+
+        if (unit < 0)
+            return false;
+
+        if (unit < 0xd800 || unit > 0xdfff)
+            return true;
+
+        auto codePoint = (juce::juce_wchar) 0xfffd;
+
+        if (unit <= 0xdbff && text.substr (position, 2) == "\\u")
+        {
+            const auto afterFirst = position;
+            position += 2;
+            const auto second = readHex4();
+
+            if (second >= 0xdc00 && second <= 0xdfff)
+                codePoint = (juce::juce_wchar) (0x10000 + ((unit - 0xd800) << 10) + (second - 0xdc00));
+            else
+                position = afterFirst; // the next escape is read on its own
+        }
+
+        replace (escapeStart, codePoint);
+        return true;
+    }
+
+    int readHex4()
+    {
+        int value = 0;
+
+        for (int i = 0; i < 4; ++i, ++position)
+        {
+            const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) juce::jmax (0, peek()));
+
+            if (digit < 0)
+                return -1;
+
+            value = (value << 4) | digit;
+        }
+
+        return value;
+    }
+
+    // Copies what was read before the escape at start, then the character in UTF-8 in its place.
+    void replace (size_t start, juce::juce_wchar codePoint)
+    {
+        copy.append (text.substr (copiedUpTo, start - copiedUpTo));
+
+        char utf8[4] = {};
+        const auto length = juce::CharPointer_UTF8 (utf8).getBytesRequiredFor (codePoint);
+        juce::CharPointer_UTF8 (utf8).write (codePoint);
+        copy.append (utf8, length);
+
+        copiedUpTo = position;
+    }
+
+    // The bytes after a lead byte, with the ranges of the Unicode standard's table of well-formed
+    // sequences: no overlong forms, no surrogates, nothing above U+10FFFF.
+    bool readUtf8Continuation (int lead)
+    {
+        int count = 0, low = 0x80, high = 0xbf;
 
         if (lead >= 0xc2 && lead <= 0xdf)
-            extra = 1;
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            extra = 2;
-            low = lead == 0xe0 ? 0xa0 : 0x80;
-            high = lead == 0xed ? 0x9f : 0xbf;
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            extra = 3;
-            low = lead == 0xf0 ? 0x90 : 0x80;
-            high = lead == 0xf4 ? 0x8f : 0xbf;
-        }
+            count = 1;
+        else if (lead == 0xe0)
+            count = 2, low = 0xa0;
+        else if (lead == 0xed)
+            count = 2, high = 0x9f;
+        else if (lead >= 0xe1 && lead <= 0xef)
+            count = 2;
+        else if (lead == 0xf0)
+            count = 3, low = 0x90;
+        else if (lead == 0xf4)
+            count = 3, high = 0x8f;
+        else if (lead >= 0xf1 && lead <= 0xf3)
+            count = 3;
         else
             return false;
 
-        if (size - i <= (size_t) extra)
-            return false;
+        for (int i = 0; i < count; ++i, low = 0x80, high = 0xbf)
+        {
+            const auto c = peek();
 
-        if (text[i + 1] < low || text[i + 1] > high)
-            return false;
-
-        for (int k = 2; k <= extra; ++k)
-            if ((text[i + (size_t) k] & 0xc0) != 0x80)
+            if (c < low || c > high)
                 return false;
 
-        i += (size_t) extra + 1;
-    }
+            ++position;
+        }
 
-    return true;
-}
-
-bool isAsciiWhitespace (unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-bool isDigit (unsigned char c) { return c >= '0' && c <= '9'; }
-
-std::optional<juce::uint32> hexValueOf4 (Bytes text, size_t size, size_t at)
-{
-    if (size < at + 4)
-        return {};
-
-    juce::uint32 value = 0;
-
-    for (size_t k = at; k < at + 4; ++k)
-    {
-        const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) text[k]);
-
-        if (digit < 0)
-            return {};
-
-        value = (value << 4) | (juce::uint32) digit;
-    }
-
-    return value;
-}
-
-bool isHighSurrogate (juce::uint32 u) { return u >= 0xd800 && u <= 0xdbff; }
-bool isLowSurrogate (juce::uint32 u) { return u >= 0xdc00 && u <= 0xdfff; }
-
-// Digits that the parser accumulates into a 64-bit integer must not exceed its range; the
-// exponent of a number goes into an int.
-bool isDigitRunSafe (Bytes text, size_t start, size_t end)
-{
-    const auto before = start > 0 ? text[start - 1] : (unsigned char) 0;
-    const auto beforeSign = start > 1 ? text[start - 2] : (unsigned char) 0;
-
-    if (before == '.')
         return true;
-
-    if (before == 'e' || before == 'E' || ((before == '+' || before == '-') && (beforeSign == 'e' || beforeSign == 'E')))
-        return end - start <= 9;
-
-    while (start < end && text[start] == '0')
-        ++start;
-
-    const std::string_view digits (reinterpret_cast<const char*> (text + start), end - start);
-    constexpr std::string_view largest ("9223372036854775807");
-
-    return digits.size() < largest.size() || (digits.size() == largest.size() && digits <= largest);
-}
-
-void appendUtf8 (juce::MemoryOutputStream& out, juce::uint32 codePoint)
-{
-    out.appendUTF8Char ((juce::juce_wchar) codePoint);
-}
-
-std::optional<juce::String> screen (Bytes text, size_t size)
-{
-    if (size >= 3 && text[0] == 0xef && text[1] == 0xbb && text[2] == 0xbf)
-    {
-        text += 3;
-        size -= 3;
     }
 
-    if (!isValidUtf8WithoutZero (text, size))
-        return {};
-
-    juce::MemoryOutputStream out (size + 1);
-    int depth = 0, memberCount = 0;
-    unsigned char quote = 0;
-    size_t i = 0;
-
-    while (i < size)
-    {
-        const auto c = text[i];
-
-        if (quote != 0)
-        {
-            if (c == quote)
-                quote = 0;
-
-            if (c != '\\')
-            {
-                out.writeByte ((char) c);
-                ++i;
-                continue;
-            }
-
-            if (i + 1 == size)
-                return {};
-
-            if (text[i + 1] != 'u')
-            {
-                out.write (text + i, 2);
-                i += 2;
-                continue;
-            }
-
-            const auto unit = hexValueOf4 (text, size, i + 2);
-
-            if (!unit)
-                return {};
-
-            if (isHighSurrogate (*unit) && size >= i + 12 && text[i + 6] == '\\' && text[i + 7] == 'u')
-            {
-                if (const auto second = hexValueOf4 (text, size, i + 8); second && isLowSurrogate (*second))
-                {
-                    appendUtf8 (out, 0x10000 + ((*unit - 0xd800) << 10) + (*second - 0xdc00));
-                    i += 12;
-                    continue;
-                }
-            }
-
-            if (isHighSurrogate (*unit) || isLowSurrogate (*unit))
-                appendUtf8 (out, 0xfffd);
-            else
-                out.write (text + i, 6);
-
-            i += 6;
-            continue;
-        }
-
-        if (c == '"' || c == '\'')
-            quote = c;
-        else if ((c == '{' || c == '[') && ++depth > maximumJsonNestingDepth)
-            return {};
-        else if (c == '}' || c == ']')
-            --depth;
-        else if (c == ':' && ++memberCount > maximumJsonMemberCount)
-            return {};
-        else if (c == '-')
-        {
-            auto next = i + 1;
-
-            while (next < size && isAsciiWhitespace (text[next]))
-                ++next;
-
-            if (next == size || !isDigit (text[next]))
-                return {};
-        }
-        else if (isDigit (c))
-        {
-            auto end = i;
-
-            while (end < size && isDigit (text[end]))
-                ++end;
-
-            if (!isDigitRunSafe (text, i, end))
-                return {};
-
-            out.write (text + i, end - i);
-            i = end;
-            continue;
-        }
-
-        out.writeByte ((char) c);
-        ++i;
-    }
-
-    return out.toUTF8();
-}
+    std::string_view text;
+    JsonLimits limits;
+    size_t position = 0;
+    int depthLeft;
+    std::string copy;
+    size_t copiedUpTo = 0;
+};
 } // namespace
 
-juce::var parseScreenedJson (const void* data, size_t sizeInBytes)
+juce::var parseScreenedJson (const void* data, size_t sizeInBytes, JsonLimits limits)
 {
     if (data == nullptr)
         return {};
 
-    if (const auto text = screen (static_cast<Bytes> (data), sizeInBytes))
-        return juce::JSON::parse (*text);
+    JsonScreenReader reader ({ static_cast<const char*> (data), sizeInBytes }, limits);
 
-    return {};
+    if (! reader.readDocument())
+        return {};
+
+    const auto& screened = reader.screenedText();
+    return juce::JSON::parse (juce::String::fromUTF8 (screened.data(), (int) screened.size()));
+}
+
+juce::String jsonValueText (const juce::var& value)
+{
+    return value.isArray() || value.isObject() ? juce::String() : value.toString();
+}
+
+juce::int64 toLimitedInteger (const juce::var& value, juce::int64 lowest, juce::int64 highest)
+{
+    if (value.isInt() || value.isInt64() || value.isBool())
+        return juce::jlimit (lowest, highest, static_cast<juce::int64> (value));
+
+    const auto number = static_cast<double> (value);
+
+    if (std::isnan (number))
+        return juce::jlimit (lowest, highest, (juce::int64) 0);
+
+    if (number <= (double) lowest)
+        return lowest;
+
+    if (number >= (double) highest)
+        return highest;
+
+    return (juce::int64) number;
 }

@@ -2,23 +2,40 @@
 
 #include <juce_core/juce_core.h>
 
-/*  JUCE's JSON parser trusts its text: it steps over the bytes of a broken UTF-8 sequence without
-    looking, reads past the end of a text that stops after a minus sign, lets an integer of twenty
-    digits overflow, descends once per bracket, and looks every new key up among all earlier keys
-    of its object. Text read from a file or from the network is screened here first, so that the
-    parser only ever sees text it handles safely.
+/*  JUCE's JSON parser is lenient and trusts its text: it steps over the bytes of a broken UTF-8
+    sequence without looking, reads past the end of a text that stops after a minus sign, lets an
+    integer of twenty digits overflow, descends once per bracket, and looks every new key up among
+    all earlier keys of its object. Text read from a file or from the network is screened here
+    first, so that the parser only ever sees plain JSON that it handles correctly.
 */
 
-/** Parses JSON text given as raw bytes, or returns a void var when the text is refused.
+/** What a reader allows beyond the syntax: how deeply arrays and objects may nest (counting the
+    outermost), and how many members one object may hold. */
+struct JsonLimits
+{
+    int maximumDepth;
+    int maximumMembersPerObject;
+};
 
-    Refused are: bytes that are not valid UTF-8 (a leading byte-order mark is allowed), a zero byte,
-    more than maximumJsonNestingDepth open brackets, more than maximumJsonMemberCount object
-    members, a minus sign not followed by a digit, an integer beyond the 64-bit range and an
-    exponent of more than nine digits. Escaped UTF-16 surrogate pairs become the character they
-    encode (JUCE's parser would keep the two halves apart); a lone surrogate becomes U+FFFD.
-    Everything else is left to juce::JSON::parse, including its verdict on the syntax.
+/** Parses one JSON value (RFC 8259) given as UTF-8 bytes, or returns a void var when the text is
+    refused.
+
+    Refused are: anything but standard JSON (single quotes, trailing commas, leading zeros, text
+    after the value, a byte-order mark; the one escape allowed beyond the standard is "\a", which
+    JUCE writes for the bell character), bytes that are not valid UTF-8, control characters and
+    zero bytes, nesting or objects beyond the limits, an integer part beyond the 64-bit range and
+    an exponent of more than three digits. Escaped UTF-16 surrogate pairs become the character they
+    encode (JUCE's parser would keep the two halves apart); a lone surrogate becomes U+FFFD. Any
+    thread.
 */
-juce::var parseScreenedJson (const void* data, size_t sizeInBytes);
+juce::var parseScreenedJson (const void* data, size_t sizeInBytes, JsonLimits limits);
 
-inline constexpr int maximumJsonNestingDepth = 16;
-inline constexpr int maximumJsonMemberCount = 1024;
+/** The text a parsed value stands for: a text as it is, a number or truth value in its usual
+    form, nothing for null. An array or an object has no text of its own: JUCE would describe it
+    by its address ("Object 0x..."), which must never become a caption, a link or an id. */
+juce::String jsonValueText (const juce::var& value);
+
+/** A parsed value (a number, a numeric text or a truth value) as a whole number within lowest to
+    highest; a fraction is cut off. Any double, however large, is limited while it is still a
+    double: converting it straight to an integer would be undefined. */
+juce::int64 toLimitedInteger (const juce::var& value, juce::int64 lowest, juce::int64 highest);

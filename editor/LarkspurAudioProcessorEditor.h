@@ -5,6 +5,7 @@
 #include "MakerSite.h"
 #include "ModelModeButton.h"
 #include "ModelPickerButton.h"
+#include "NoticeFetcher.h"
 #include "PickerMode.h"
 #include "PickerPanel.h"
 #include "RecentModelsStrip.h"
@@ -79,7 +80,6 @@ private:
 
     // Notice and web-tool link (EditorNotice.cpp)
     void applyNotice (bool enabled, const juce::String& line1, const juce::String& line2, const juce::String& url, int refreshHours);
-    static juce::URL buildWebToolUrl (const juce::String& url);
     void loadRemoteNoticeIfNeeded();
 
     LarkspurAudioProcessor& processorRef;
@@ -148,6 +148,10 @@ private:
     juce::String noticeUrl{ defaultNoticeUrl };
     juce::int64 noticeLastCheckMs = 0;
     int noticeRefreshHours = 1;
+
+    // Declared last, so destroyed first: its worker has ended, and no notice can be handed back,
+    // before anything else of the editor goes away.
+    NoticeFetcher noticeFetcher;
 
     // Lets the tests reach the window's components without a display.
     friend struct LarkspurAudioProcessorEditorTestAccess;

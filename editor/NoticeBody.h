@@ -1,11 +1,15 @@
 #pragma once
 
+#include "JsonScreen.h"
 #include "NoticeSettings.h"
 
 #include <optional>
 
 /** The largest notice body read from the network; a few short texts need far less. */
 inline constexpr size_t maximumNoticeBodySize = 64 * 1024;
+
+/** The notice is a flat object; a little room is left for keys the maker may add later. */
+inline constexpr JsonLimits noticeJsonLimits { 8, 64 };
 
 /** Reads the maker's notice file: one JSON object with "enabled", "line1", "line2", "url" and
     "refresh_hours", every key optional. Nothing comes back for a body that is too large, not

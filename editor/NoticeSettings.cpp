@@ -1,10 +1,11 @@
 #include "NoticeSettings.h"
 
+#include "JsonScreen.h"
 #include "MakerLink.h"
 
-int limitNoticeRefreshHours (int refreshHours)
+int limitNoticeRefreshHours (const juce::var& refreshHours)
 {
-    return juce::jlimit (1, 24, refreshHours);
+    return (int) toLimitedInteger (refreshHours, 1, 24);
 }
 
 NoticeSettings makeNoticeSettings (bool enabled,

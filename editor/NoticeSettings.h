@@ -10,8 +10,9 @@ struct NoticeSettings
     int refreshHours = 1;
 };
 
-/** A refresh period brought into 1 to 24 hours. */
-int limitNoticeRefreshHours (int refreshHours);
+/** A refresh period, as given or as read from stored or fetched JSON (a number, a numeric text or
+    a truth value), in whole hours from 1 to 24; a fraction is cut off. */
+int limitNoticeRefreshHours (const juce::var& refreshHours);
 
 /** The settings a notice leads to: an empty line gives way to its default, a link that is not
     one of the maker's (see isMakerLink) to the product page, and the period is limited to 1 to 24

@@ -1,8 +1,7 @@
 #include "UiState.h"
 
-#include "JsonScreen.h"
-
-#include <cmath>
+#include "MakerLink.h"
+#include "NoticeSettings.h"
 
 namespace
 {
@@ -16,14 +15,10 @@ const juce::Identifier noticeUrlKey{ "noticeUrl" };
 const juce::Identifier noticeLastCheckKey{ "noticeLastCheckMs" };
 const juce::Identifier noticeRefreshHoursKey{ "noticeRefreshHours" };
 
-// The text of a stored value. juce::var would describe an array or an object by its address
-// ("Object 0x..."), which must never become a model id or a caption: those give the empty text.
+// Texts are kept trimmed; an array or an object has no text (see jsonValueText).
 juce::String textOf (const juce::var& value)
 {
-    if (value.isArray() || value.isObject())
-        return {};
-
-    return value.toString().trim();
+    return jsonValueText (value).trim();
 }
 
 bool isPresent (const juce::var& value)
@@ -31,26 +26,11 @@ bool isPresent (const juce::var& value)
     return !value.isVoid() && !value.isUndefined();
 }
 
-// A stored number may be anything JSON can write (1e300, -1e300, a fraction); converting such a
-// double straight to an integer is undefined, so it is limited while still a double. Integers
-// keep every digit; a fraction is cut off.
-juce::int64 toLimitedInteger (const juce::var& value, juce::int64 lowest, juce::int64 highest)
+// A text editor may have put a byte-order mark before the JSON.
+size_t byteOrderMarkLength (const void* data, size_t sizeInBytes)
 {
-    if (value.isInt() || value.isInt64() || value.isBool())
-        return juce::jlimit (lowest, highest, static_cast<juce::int64> (value));
-
-    const auto number = static_cast<double> (value);
-
-    if (std::isnan (number))
-        return juce::jlimit (lowest, highest, (juce::int64) 0);
-
-    if (number <= (double) lowest)
-        return lowest;
-
-    if (number >= (double) highest)
-        return highest;
-
-    return (juce::int64) number;
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    return sizeInBytes >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf ? 3 : 0;
 }
 
 void readStringList (const juce::DynamicObject& object, const juce::Identifier& key, juce::StringArray& list)
@@ -85,11 +65,6 @@ juce::var toVarList (const juce::StringArray& list)
 }
 } // namespace
 
-bool isAcceptedNoticeUrl (const juce::String& url)
-{
-    return url.startsWithIgnoreCase (makerSitePrefix);
-}
-
 juce::String uiStateToText (const UiState& state)
 {
     juce::Array<juce::var> slots;
@@ -113,7 +88,11 @@ juce::String uiStateToText (const UiState& state)
 
 bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state)
 {
-    const auto parsed = parseScreenedJson (data, sizeInBytes);
+    if (data == nullptr)
+        return false;
+
+    const auto skipped = byteOrderMarkLength (data, sizeInBytes);
+    const auto parsed = parseScreenedJson (static_cast<const char*> (data) + skipped, sizeInBytes - skipped, uiStateJsonLimits);
     const auto* object = parsed.getDynamicObject();
 
     if (object == nullptr)
@@ -139,7 +118,7 @@ bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state)
     if (line2.isNotEmpty())
         state.noticeLine2 = line2;
 
-    if (isAcceptedNoticeUrl (url))
+    if (isMakerLink (url))
         state.noticeUrl = url;
 
     // The lower limit leaves out the one value whose digits the parser cannot read back.
@@ -148,7 +127,7 @@ bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state)
                                                     std::numeric_limits<juce::int64>::max());
 
     if (const auto hours = object->getProperty (noticeRefreshHoursKey); isPresent (hours))
-        state.noticeRefreshHours = (int) toLimitedInteger (hours, minimumNoticeRefreshHours, maximumNoticeRefreshHours);
+        state.noticeRefreshHours = limitNoticeRefreshHours (hours);
 
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonScreen.h"
 #include "MakerSite.h"
 
 #include <juce_core/juce_core.h>
@@ -14,8 +15,9 @@
 
 inline constexpr int quickReferenceSlotCount = 5;
 inline constexpr int maximumRecentModels = 6;
-inline constexpr int minimumNoticeRefreshHours = 1;
-inline constexpr int maximumNoticeRefreshHours = 24;
+
+/** Far more than the file ever holds, and far less than would slow its parsing down. */
+inline constexpr JsonLimits uiStateJsonLimits { 16, 1024 };
 
 using QuickReferenceSlots = std::array<juce::String, quickReferenceSlotCount>;
 
@@ -44,11 +46,8 @@ struct UiState
     line break anywhere. */
 juce::String uiStateToText (const UiState& state);
 
-/** Reads stored bytes into state. Returns false, leaving state untouched, when the bytes are not a
+/** Reads stored bytes (UTF-8, a byte-order mark allowed) into state. Returns false, leaving state untouched, when the bytes are not a
     JSON object (or are refused as unsafe to parse). Otherwise each member is set from its key by
     the loading rules, and a member whose key is missing or whose value is rejected keeps its value.
 */
 bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state);
-
-/** Whether a stored notice link may be kept: it must lead to the maker's own site. */
-bool isAcceptedNoticeUrl (const juce::String& url);

@@ -1,5 +1,6 @@
 #include "WebToolLinkButton.h"
 
+#include "BrowserLauncher.h"
 #include "DrawnShapes.h"
 #include "EditorPalette.h"
 
@@ -11,4 +12,9 @@ void WebToolLinkButton::paintButton (juce::Graphics& g, bool highlighted, bool d
     g.setColour (highlighted ? juce::Colours::white : accentColour);
     g.setFont (juce::Font (11.2f, juce::Font::bold));
     g.drawFittedText (getButtonText(), getLocalBounds().reduced (12, 5), juce::Justification::centred, 2, 0.62f);
+}
+
+void WebToolLinkButton::clicked()
+{
+    openMakerLinkInBrowser (getURL());
 }

@@ -2,7 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The notice caption (up to two lines) as a link to the maker's page. */
+/** The notice caption (up to two lines) as a link to the maker's page. A click opens the link
+    through openMakerLinkInBrowser: JUCE's own click would hand it to a command line on Linux. */
 class WebToolLinkButton : public juce::HyperlinkButton
 {
 public:
@@ -12,6 +13,9 @@ public:
     }
 
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+
+protected:
+    void clicked() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WebToolLinkButton)

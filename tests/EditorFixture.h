@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LarkspurAudioProcessorEditorTestAccess.h"
+#include "NoticeAddress.h"
 #include "TestHelpers.h"
 
 #include "processor/LarkspurAudioProcessor.h"
@@ -23,6 +24,7 @@ protected:
     }
 
     ScopedTemporaryHome home;
+    ScopedNoticeFileAddress noticeAddress;
     LarkspurAudioProcessor processor;
     std::unique_ptr<LarkspurAudioProcessorEditor> editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
 };

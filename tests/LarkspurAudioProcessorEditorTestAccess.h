@@ -105,4 +105,10 @@ struct LarkspurAudioProcessorEditorTestAccess
     static ModelModeButton& quickReferenceButton (Editor& e, int slot) { return e.getQuickReferenceButton (slot); }
     static SlotClearButton& clearSlotButton (Editor& e, int slot) { return e.getClearSlotButton (slot); }
     static RecentModelsStrip& recentModelsStrip (Editor& e) { return e.recentModelsStrip; }
+
+    static void loadRemoteNoticeIfNeeded (Editor& e) { e.loadRemoteNoticeIfNeeded(); }
+    static bool isFetchingNotice (const Editor& e) { return e.noticeFetcher.isFetching(); }
+    static bool noticeEnabled (const Editor& e) { return e.noticeEnabled; }
+    static int noticeRefreshHours (const Editor& e) { return e.noticeRefreshHours; }
+    static juce::int64& noticeLastCheckMs (Editor& e) { return e.noticeLastCheckMs; }
 };

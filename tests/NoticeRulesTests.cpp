@@ -177,37 +177,18 @@ TEST (NoticeBodyTest, RefusesBodiesThatAreNotOnePlainJsonObject)
     const auto nested = [] (int depth)
     { return std::string ((size_t) depth, '[') + std::string ((size_t) depth, ']'); };
 
+    // What the JSON screen refuses in general is shown with the screen; these are the notice's own.
     const std::string refused[] = {
         "",
-        "   ",
         "[{\"line1\": \"a\"}]",
         "\"text\"",
         "42",
         "<html><body>502 Bad Gateway</body></html>",
-        "{\"line1\": \"a\"",
-        "{\"line1\": \"a\"} trailing",
         "{\"line1\": 'a'}",
-        "{\"line1\": \"a\",}",
         "\xef\xbb\xbf{}",
-        std::string ("{\"line1\": \"a\0b\"}", 16),
-        "{\"line1\": \"\x01\"}",
-        "{\"line1\": \"\\x41\"}",
-        "{\"line1\": \"\\u12\"}",
-        // invalid UTF-8: a lone continuation byte, a cut sequence, an overlong form, a surrogate,
-        // a code point above U+10FFFF
-        "{\"line1\": \"\x80\"}",
-        "{\"line1\": \"\xe2\x82\"}",
-        "{\"line1\": \"\xc0\xaf\"}",
         "{\"line1\": \"\xed\xa0\x80\"}",
-        "{\"line1\": \"\xf4\x90\x80\x80\"}",
-        "{\"line1\": \"\xff\"}",
-        // what JUCE's parser mishandles: a cut after a minus sign, digit runs that overflow
         "{\"refresh_hours\": -",
-        "{\"refresh_hours\": - 1}",
-        "{\"refresh_hours\": 1234567890123456789}",
-        "{\"refresh_hours\": 1e1000}",
-        "{\"refresh_hours\": 01}",
-        "{\"refresh_hours\": 1.}",
+        "{\"refresh_hours\": 12345678901234567890}",
         "{\"a\": " + nested (8) + "}",
         nested (100000),
         "{\"line1\": \"" + std::string (maximumNoticeBodySize, 'a') + "\"}",
@@ -217,7 +198,8 @@ TEST (NoticeBodyTest, RefusesBodiesThatAreNotOnePlainJsonObject)
         EXPECT_FALSE (parse (body).has_value()) << body.substr (0, 80);
 
     EXPECT_TRUE (parse ("{\"a\": " + nested (7) + "}").has_value());
-    EXPECT_TRUE (parse ("{\"refresh_hours\": 123456789012345678, \"x\": -0.5e-300}").has_value());
+    EXPECT_TRUE (parse ("{\"refresh_hours\": 9223372036854775807, \"x\": -0.5e-300}").has_value());
+    EXPECT_EQ (parse ("{\"line1\": \"\\uD834\\uDD1E\"}")->line1, juce::String::fromUTF8 ("\xf0\x9d\x84\x9e"));
 }
 
 TEST (NoticeScheduleTest, ACheckIsDueOncePerPeriodAndWhenTheStoredTimeIsUnusable)

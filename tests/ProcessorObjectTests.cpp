@@ -1,4 +1,6 @@
 #include "LarkspurAudioProcessorTestAccess.h"
+#include "NoticeAddress.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,8 @@ TEST (ProcessorObject, BypassedBlockIsLeftExactlyAsItCameInEitherMode)
 
 TEST (ProcessorObject, CreatesAFixedSizeEditorThatHostsCanOpenAndClose)
 {
+    const ScopedTemporaryHome home;
+    const ScopedNoticeFileAddress noticeAddress;
     LarkspurAudioProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
 

@@ -1,4 +1,3 @@
-#include "editor/JsonScreen.h"
 #include "editor/UiState.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +38,7 @@ TEST (UiStateText, EveryMemberRoundTripsThroughAsciiText)
     written.noticeEnabled = false;
     written.noticeLine1 = juce::String::fromUTF8 ("New \xe2\x80\x94 tab\there\nbell\a\x7f end \xf0\x9d\x84\x9e");
     written.noticeLine2 = "Line two";
-    written.noticeUrl = juce::String (makerSitePrefix) + "go/?a=1&b=\xc3\xa9";
+    written.noticeUrl = juce::String (makerSitePrefix) + "go/?a=1&b=%C3%A9";
     written.noticeLastCheckMs = 1733000000123;
     written.noticeRefreshHours = 24;
 
@@ -91,7 +90,7 @@ std::string upperCase (std::string text)
     return text;
 }
 
-const std::vector<LoadingCase> loadingCases{
+const std::vector<LoadingCase> loadingCases {
     { "eight recent ids keep the first six", "{\"recentSource\": " + eightIds() + "}",
       [] (UiState& s)
       { s.recentSourceIds = { "a1", "a2", "a3", "a4", "a5", "a6" }; } },
@@ -151,6 +150,8 @@ const std::vector<LoadingCase> loadingCases{
     { "a link on a host that begins with the maker's is refused", withUrl (hostOnly + ".evil/x"), [] (UiState&) {} },
     { "a link with another scheme is refused", withUrl ("http" + prefix.substr (5) + "larkspur/"), [] (UiState&) {} },
     { "a link to the bare host without its slash is refused", withUrl (hostOnly), [] (UiState&) {} },
+    { "a link that a command line would run something from is refused", withUrl (prefix + "x$(reboot)"), [] (UiState&) {} },
+    { "a link with a blank inside is refused", withUrl (prefix + "a b"), [] (UiState&) {} },
     { "a link in capitals is kept as written, trimmed", withUrl ("  " + upperCase (prefix) + "News  "),
       [] (UiState& s)
       { s.noticeUrl = upperCase (prefix) + "News"; } },
@@ -223,31 +224,19 @@ std::ostream& operator<< (std::ostream& out, const RefusedCase& c) { return out 
 
 // None of these may change the state; the hostile ones would otherwise reach JUCE's parser
 // with text that it reads out of bounds, overflows on, or recurses into without limit.
-const std::vector<RefusedCase> refusedCases{
+// What the JSON screen refuses in general is shown with the screen; these are the file's own.
+const std::vector<RefusedCase> refusedCases {
     { "empty", "" },
     { "an array at the top", R"(["recentSource", "x"])" },
     { "a text at the top", R"("text")" },
     { "a number at the top", "42" },
     { "not JSON", "recentSource = x" },
-    { "cut short", R"({"recentSource": ["x")" },
     { "a minus sign at the end", R"({"noticeRefreshHours": -)" },
-    { "a minus sign and blanks at the end", "[-  \t" },
-    { "a minus sign before a letter", R"({"noticeRefreshHours": -x})" },
     { "an integer beyond 64 bits", R"({"noticeLastCheckMs": 9223372036854775808})" },
-    { "a negative integer beyond 64 bits", R"({"noticeLastCheckMs": -99999999999999999999999})" },
-    { "an exponent beyond an int", R"({"noticeLastCheckMs": 1e99999999999})" },
     { "nesting deeper than sixteen", "{\"a\":" + repeated ("[", 16) + repeated ("]", 16) + "}" },
-    { "a million open brackets", repeated ("[", 1000000) },
-    { "more members than allowed", manyMembers (maximumJsonMemberCount + 1) },
-    { "a byte that is never UTF-8", "{\"noticeLine1\": \"\xff\"}" },
-    { "a sequence cut at the end", "{\"noticeLine1\": \"x\"}\xe2\x82" },
-    { "a sequence cut at the very end", "{\"noticeLine1\": \"\xf0" },
-    { "an overlong slash", "{\"noticeLine1\": \"\xc0\xaf\"}" },
+    { "more members than allowed", manyMembers (uiStateJsonLimits.maximumMembersPerObject + 1) },
     { "an encoded surrogate", "{\"noticeLine1\": \"\xed\xa0\x80\"}" },
-    { "beyond U+10FFFF", "{\"noticeLine1\": \"\xf4\x90\x80\x80\"}" },
-    { "a zero byte", std::string ("{\"noticeLine1\": \"a") + '\0' + "b\"}" },
-    { "a backslash at the end", "{\"noticeLine1\": \"\\" },
-    { "a short unicode escape", R"({"noticeLine1": "\u12"})" },
+    { "a byte-order mark alone", "\xef\xbb\xbf" },
     { "an escaped zero", R"({"noticeLine1": "a\u0000b"})" },
 };
 
@@ -276,31 +265,16 @@ TEST (UiStateText, ScreeningLetsThroughWhatTheFileMayHold)
         std::function<bool (const UiState&)> check;
     };
 
-    const std::vector<Accepted> accepted{
+    const std::vector<Accepted> accepted {
         { "a byte-order mark", "\xef\xbb\xbf{\"noticeRefreshHours\": 5}", [] (const UiState& s)
           { return s.noticeRefreshHours == 5; } },
         { "nesting of sixteen", "{\"x\":" + repeated ("[", 15) + repeated ("]", 15) + ", \"noticeRefreshHours\": 6}",
           [] (const UiState& s)
           { return s.noticeRefreshHours == 6; } },
-        { "brackets, quotes and minus signs inside texts", R"({"noticeLine1": "[[[[[[[[[[[[[[[[[[ - 'x' \" {", "noticeRefreshHours": 7})",
-          [] (const UiState& s)
-          { return s.noticeLine1 == "[[[[[[[[[[[[[[[[[[ - 'x' \" {" && s.noticeRefreshHours == 7; } },
-        { "a long fraction and a signed exponent", R"({"noticeRefreshHours": 2.00000000000000000000000001e+0})",
-          [] (const UiState& s)
-          { return s.noticeRefreshHours == 2; } },
-        { "leading zeros", R"({"noticeLastCheckMs": 0000000000000000000000000000042})", [] (const UiState& s)
-          { return s.noticeLastCheckMs == 42; } },
-        { "a minus sign before blanks and a digit", R"({"noticeLastCheckMs": -  3})", [] (const UiState& s)
-          { return s.noticeLastCheckMs == -3; } },
         { "a surrogate pair escaped in capitals", R"({"noticeLine1": "\uD834\uDD1E"})",
           [] (const UiState& s)
           { return s.noticeLine1 == juce::String::fromUTF8 ("\xf0\x9d\x84\x9e"); } },
-        { "a lone surrogate", R"({"noticeLine1": "a\ud800b"})", [] (const UiState& s)
-          { return s.noticeLine1 == juce::String::fromUTF8 ("a\xef\xbf\xbd"
-                                                            "b"); } },
-        { "an escaped backslash before u", R"({"noticeLine1": "\\ud800"})", [] (const UiState& s)
-          { return s.noticeLine1 == "\\ud800"; } },
-        { "all members allowed", manyMembers (maximumJsonMemberCount), [] (const UiState&)
+        { "all members allowed", manyMembers (uiStateJsonLimits.maximumMembersPerObject), [] (const UiState&)
           { return true; } },
     };
 

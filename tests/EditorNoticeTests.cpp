@@ -1,0 +1,197 @@
+#include "LarkspurAudioProcessorEditorTestAccess.h"
+#include "LoopbackHttpServer.h"
+#include "NoticeAddress.h"
+#include "TestHelpers.h"
+
+#include "editor/MakerLink.h"
+#include "processor/LarkspurAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace
+{
+using Access = LarkspurAudioProcessorEditorTestAccess;
+
+const juce::String prefix { makerSitePrefix };
+
+bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
+}
+
+/** An editor whose notice check goes to a server of the test's own on 127.0.0.1, which answers
+    with the test's body (after holding it back while asked to). */
+class EditorNotice : public ::testing::Test
+{
+protected:
+    void TearDown() override { closeEditor(); }
+
+    void openEditor()
+    {
+        openedAt = juce::Time::currentTimeMillis();
+        editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+    }
+
+    void closeEditor()
+    {
+        if (editor == nullptr)
+            return;
+
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
+    bool waitForRequests (int count)
+    {
+        return runMessageLoopUntil ([&]
+                                    { return server.receivedRequestLines().size() >= count; },
+                                    10000);
+    }
+
+    bool waitForFetchToEnd()
+    {
+        const auto ended = runMessageLoopUntil ([&]
+                                                { return ! Access::isFetchingNotice (*editor); },
+                                                15000);
+        return ended && drainMessageQueue();
+    }
+
+    juce::String buttonText() { return Access::webToolButton (*editor).getButtonText(); }
+    juce::String buttonLink() { return Access::webToolButton (*editor).getURL().toString (true); }
+
+    std::string body = "{}";
+    std::atomic<bool> holdAnswer { false }, answerSent { false };
+
+    ScopedTemporaryHome home;
+    LoopbackHttpServer server { [this] (LoopbackHttpServer::Exchange& exchange)
+                                {
+                                    while (holdAnswer && exchange.pause (5))
+                                    {
+                                    }
+
+                                    exchange.sendAnswer (200, body);
+                                    answerSent = true;
+                                } };
+    ScopedNoticeFileAddress noticeAddress { server.noticeFileAddress() };
+    LarkspurAudioProcessor processor;
+    std::unique_ptr<LarkspurAudioProcessorEditor> editor;
+    juce::int64 openedAt = 0;
+};
+} // namespace
+
+TEST_F (EditorNotice, ADueCheckIsSavedFirstAndItsAnswerReachesTheButtonThroughTheMessageLoop)
+{
+    body = "{\"line1\": \"Spring\", \"line2\": \"NEW FILTERS\", \"url\": \"" + prefix.toStdString()
+           + "go/lk-push/spring\", \"refresh_hours\": 6}";
+    holdAnswer = true;
+    openEditor();
+
+    // The check time is taken when the check starts, before any answer.
+    const auto checkTime = Access::noticeLastCheckMs (*editor);
+    EXPECT_GE (checkTime, openedAt);
+    EXPECT_LE (checkTime, juce::Time::currentTimeMillis());
+
+    ASSERT_TRUE (waitForRequests (1));
+    EXPECT_TRUE (server.receivedRequestLines()[0].startsWith ("GET /larkspur/plugin-notice.json?ts=" + juce::String (checkTime) + " "))
+        << server.receivedRequestLines()[0];
+
+    // Once the answer is in, only the message loop may hand it to the editor.
+    holdAnswer = false;
+    for (int i = 0; i < 200 && ! (answerSent && ! Access::isFetchingNotice (*editor)); ++i)
+        juce::Thread::sleep (10);
+
+    EXPECT_EQ (buttonText(), juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2);
+
+    ASSERT_TRUE (waitForFetchToEnd());
+    EXPECT_TRUE (Access::webToolButton (*editor).isVisible());
+    EXPECT_EQ (buttonText(), "Spring\nNEW FILTERS");
+    EXPECT_EQ (buttonLink(), prefix + "go/lk-push/spring?release=beta-0.6&os=windows&format=vst3");
+    EXPECT_EQ (Access::noticeRefreshHours (*editor), 6);
+    EXPECT_EQ (Access::noticeLastCheckMs (*editor), checkTime);
+}
+
+TEST_F (EditorNotice, ACheckWithinThePeriodFetchesNothing)
+{
+    openEditor();
+    ASSERT_TRUE (waitForRequests (1));
+    ASSERT_TRUE (waitForFetchToEnd());
+
+    constexpr juce::int64 minute = 60000;
+    auto& lastCheck = Access::noticeLastCheckMs (*editor);
+
+    // The period is the default hour: 59 minutes ago is not due, 61 minutes ago is.
+    lastCheck = juce::Time::currentTimeMillis() - 59 * minute;
+    const auto notDue = lastCheck;
+    Access::loadRemoteNoticeIfNeeded (*editor);
+    EXPECT_FALSE (Access::isFetchingNotice (*editor));
+    EXPECT_EQ (lastCheck, notDue);
+
+    lastCheck = juce::Time::currentTimeMillis() - 61 * minute;
+    Access::loadRemoteNoticeIfNeeded (*editor);
+    EXPECT_GE (lastCheck, notDue + 59 * minute);
+    ASSERT_TRUE (waitForRequests (2));
+    ASSERT_TRUE (waitForFetchToEnd());
+    EXPECT_EQ (server.receivedRequestLines().size(), 2);
+}
+
+TEST_F (EditorNotice, ClosingWhileTheAnswerIsOnItsWayNeitherWaitsForItNorReceivesIt)
+{
+    holdAnswer = true;
+    body = "{\"line1\": \"Too late\"}";
+    openEditor();
+    ASSERT_TRUE (waitForRequests (1));
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    closeEditor();
+    const auto closingMs = juce::Time::getMillisecondCounterHiRes() - start;
+    RecordProperty ("closingWhileFetchingMs", juce::String (closingMs, 1).toStdString());
+    std::cout << "closing the editor during a fetch took " << closingMs << " ms\n";
+
+    // The server still holds its answer: closing did not wait for it.
+    EXPECT_FALSE (answerSent.load());
+
+    // Whatever now arrives has nobody to go to; a hand-back to the deleted editor would crash here.
+    holdAnswer = false;
+    runMessageLoopUntil ([this]
+                         { return answerSent.load(); },
+                         2000);
+    EXPECT_TRUE (drainMessageQueue());
+}
+
+TEST_F (EditorNotice, ADisabledNoticeHidesTheButtonAndKeepsItsCaption)
+{
+    body = "{\"enabled\": false, \"line1\": \"Hidden\", \"url\": \"" + prefix.toStdString() + "news\"}";
+    openEditor();
+    ASSERT_TRUE (Access::webToolButton (*editor).isVisible());
+
+    ASSERT_TRUE (waitForRequests (1));
+    ASSERT_TRUE (waitForFetchToEnd());
+    EXPECT_FALSE (Access::noticeEnabled (*editor));
+    EXPECT_FALSE (Access::webToolButton (*editor).isVisible());
+    EXPECT_EQ (buttonText(), juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2);
+    EXPECT_EQ (buttonLink(), juce::String (defaultNoticeUrl));
+}
+
+TEST_F (EditorNotice, AHostileFetchedLinkFallsBackToTheMakersPage)
+{
+    body = "{\"line1\": \"Click\", \"url\": \"" + prefix.toStdString() + "x$(touch /tmp/larkspur)`id`\"}";
+    openEditor();
+
+    ASSERT_TRUE (waitForRequests (1));
+    ASSERT_TRUE (waitForFetchToEnd());
+    EXPECT_EQ (buttonText(), "Click\n" + juce::String (defaultNoticeLine2));
+    EXPECT_EQ (buttonLink(), juce::String (defaultNoticeUrl));
+}
