@@ -128,7 +128,10 @@ TEST_F (EditorPreferences, AnUnreadableFileLoadsNothingAndIsKeptAsideAtTheNextSa
     const juce::String broken = "{\"recentSource\": [\"hd-600\", ";
     reopenWith (broken);
 
-    EXPECT_EQ (uiStateToText (preferences()), uiStateToText (UiState()));
+    // Nothing is loaded: the one change is the notice check that an opening editor makes.
+    auto expected = UiState();
+    expected.noticeLastCheckMs = preferences().noticeLastCheckMs;
+    EXPECT_EQ (uiStateToText (preferences()), uiStateToText (expected));
 
     Access::clearQuickReference (*editor, 0);
 

@@ -1,4 +1,5 @@
 #include "HeadphoneModel.h"
+#include "TestHelpers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/base/ipluginbase.h>
@@ -249,8 +250,22 @@ protected:
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
             GTEST_SKIP() << "no display: run under xvfb-run";
 
+        // The bundle's editor keeps its preferences under the user's folders and would fetch the
+        // maker's notice when none was checked lately: a private home whose file says a check has
+        // just been made keeps the test off the network and away from the real user's file.
+        home.emplace();
+        const auto preferences = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                                     .getChildFile ("Quenmoor/Larkspur/ui-state.json");
+        ASSERT_TRUE (preferences.create());
+        preferences.replaceWithText ("{\"noticeLastCheckMs\":" + juce::String (juce::Time::currentTimeMillis())
+                              + ",\"noticeRefreshHours\":24}");
+
         VST3Host::SetUp();
     }
+
+    void TearDown() override { home.reset(); }
+
+    std::optional<ScopedTemporaryHome> home;
 
     static void pumpMessages (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 };
