@@ -2,6 +2,7 @@
 
 #include "editor/LarkspurAudioProcessorEditor.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -88,4 +89,11 @@ struct LarkspurAudioProcessorEditorTestAccess
     static WebToolLinkButton& webToolButton (Editor& e) { return e.webToolButton; }
     static juce::Label& label (Editor& e, const juce::String& name) { return dynamic_cast<juce::Label&> (child (e, name)); }
     static int getTimerInterval (const Editor& e) { return e.getTimerInterval(); }
+
+    static void tick (Editor& e) { e.timerCallback(); }
+    static void setQuickReferenceTargetIds (Editor& e, const std::array<juce::String, 5>& ids) { e.quickReferenceTargetIds = ids; }
+    static int getExportBannerTicks (const Editor& e) { return e.exportBannerTicks; }
+    static juce::Button& button (Editor& e, const juce::String& name) { return dynamic_cast<juce::Button&> (child (e, name)); }
+    static BrandGrid& brandGrid (Editor& e) { return e.brandGrid; }
+    static juce::ListBox& modelList (Editor& e) { return e.modelList; }
 };
