@@ -12,4 +12,7 @@ public:
     std::function<bool (const juce::KeyPress&)> onKeyPress;
 
     bool keyPressed (const juce::KeyPress& key) override;
+
+    /** Also draws the placeholder while the field has the keyboard focus. */
+    void paintOverChildren (juce::Graphics& g) override;
 };

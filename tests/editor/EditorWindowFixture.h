@@ -1,0 +1,71 @@
+#pragma once
+
+#include "EditorFixture.h"
+
+/** The editor on screen at 0,0 without a title bar, so that its coordinates are the screen's, for
+    pointer and key events sent through the X server as a user's are (xdotool). */
+class EditorWindow : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "no display: run under scripts/with-virtual-display.sh";
+
+        if (juce::ChildProcess probe; ! probe.start ("xdotool version"))
+            GTEST_SKIP() << "xdotool is not installed";
+
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pumpMessages (200);
+        ASSERT_TRUE (editor->isShowing());
+    }
+
+    void TearDown() override
+    {
+        if (editor->isOnDesktop())
+            editor->removeFromDesktop();
+
+        EditorFixture::TearDown();
+    }
+
+    static void pumpMessages (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+
+    /** Runs xdotool with the arguments while the editor keeps handling its messages, then lets the
+        events arrive. */
+    static void xdotool (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "xdotool" };
+        command.addArray (arguments);
+
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start (command));
+
+        while (process.isRunning())
+            pumpMessages (10);
+
+        ASSERT_EQ (process.getExitCode(), 0u) << command.joinIntoString (" ");
+        pumpMessages (150);
+    }
+
+    static void clickAt (juce::Point<int> point)
+    {
+        // A synchronous move waits for the pointer to move, which it never does when it is
+        // already there.
+        if (juce::Desktop::getMousePosition() == point)
+            xdotool ({ "click", "1" });
+        else
+            xdotool ({ "mousemove", "--sync", juce::String (point.x), juce::String (point.y), "click", "1" });
+    }
+
+    static void clickOn (juce::Component& component, juce::Point<int> pointInComponent)
+    {
+        clickAt (component.getScreenPosition() + pointInComponent);
+    }
+
+    static void typeText (const juce::String& text) { xdotool ({ "type", "--delay", "30", text }); }
+    static void pressKey (const juce::String& key) { xdotool ({ "key", key }); }
+
+    juce::Component& child (const juce::String& name) { return Access::child (*editor, name); }
+};
