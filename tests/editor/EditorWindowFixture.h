@@ -64,7 +64,19 @@ protected:
         clickAt (component.getScreenPosition() + pointInComponent);
     }
 
-    static void typeText (const juce::String& text) { xdotool ({ "type", "--delay", "30", text }); }
+    /** Types into the focused search field and waits, on a busy machine too, until the field
+        holds the text and has told the editor of the change. */
+    void typeText (const juce::String& text)
+    {
+        auto& field = Access::searchBox (*editor);
+        const auto expected = field.getText() + text;
+        xdotool ({ "type", "--delay", "30", text });
+
+        for (int waited = 0; field.getText() != expected && waited < 3000; waited += 20)
+            pumpMessages (20);
+
+        pumpMessages (100);
+    }
     static void pressKey (const juce::String& key) { xdotool ({ "key", key }); }
 
     juce::Component& child (const juce::String& name) { return Access::child (*editor, name); }
