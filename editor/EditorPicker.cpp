@@ -1,7 +1,19 @@
 #include "LarkspurAudioProcessorEditor.h"
 
 #include "EditorPalette.h"
+#include "ModelListRowPainter.h"
+#include "ModelSearch.h"
+#include "PickerTexts.h"
+#include "processor/LarkspurAudioProcessor.h"
 #include "processor/MessageBoxIfDisplayed.h"
+
+namespace
+{
+PickerCatalogue catalogueOf (PickerMode mode)
+{
+    return mode == pickingMyHeadphones ? PickerCatalogue::myHeadphones : PickerCatalogue::targets;
+}
+} // namespace
 
 void LarkspurAudioProcessorEditor::openPicker (PickerMode mode)
 {
@@ -11,13 +23,11 @@ void LarkspurAudioProcessorEditor::openPicker (PickerMode mode)
     pickerMode = mode;
     selectedBrand.clear();
     searchBox.clear();
-    searchBox.setTextToShowWhenEmpty (defaultSearchPlaceholder, secondaryTextColour.withAlpha (0.65f));
+    searchBox.setTextToShowWhenEmpty (searchPlaceholder ({}), searchPlaceholderColour());
 
-    const auto heading = mode == pickingMyHeadphones ? juce::String ("MY HEADPHONES")
-                                                     : "ASSIGN QUICK REFERENCE " + juce::String (assigningSlot + 1);
-    pickerTitleLabel.setText (heading + "  |  " + versionLabel.getText(), juce::dontSendNotification);
-    pickerSubtitleLabel.setText (mode == pickingMyHeadphones ? "Find the headphones you are wearing" : "Choose a target for this slot",
-                                 juce::dontSendNotification);
+    const auto catalogue = catalogueOf (mode);
+    pickerTitleLabel.setText (pickerTitle (catalogue, assigningSlot, versionLabel.getText()), juce::dontSendNotification);
+    pickerSubtitleLabel.setText (pickerInstruction (catalogue), juce::dontSendNotification);
 
     pickerPanel.setVisible (true);
     pickerPanel.toFront (true);
@@ -38,11 +48,11 @@ void LarkspurAudioProcessorEditor::refreshPicker()
     if (pickerMode == pickerClosed)
         return;
 
-    const auto browsing = searchBox.getText().trim().isEmpty() && selectedBrand.isEmpty();
+    const auto browsing = isBrandView (searchBox.getText(), selectedBrand);
 
     flatChoiceButton.setVisible (false);
-    backToBrandsButton.setVisible (!browsing);
-    matchingModelsLabel.setVisible (!browsing);
+    backToBrandsButton.setVisible (! browsing);
+    matchingModelsLabel.setVisible (! browsing);
     browseByBrandLabel.setVisible (browsing);
     brandViewport.setVisible (browsing);
 
@@ -50,13 +60,21 @@ void LarkspurAudioProcessorEditor::refreshPicker()
     {
         modelList.setVisible (false);
         noMatchLabel.setVisible (false);
-        brandGrid.setBrands (collectBrands());
+
+        // The grid hides the last list's rows: a Return now must not choose one of them unseen.
+        filteredModelIndices.clear();
+        modelList.updateContent();
+
+        auto brands = collectBrands();
+        pickerCountLabel.setText (brandViewCountLine (catalogueOf (pickerMode), (int) brands.size()), juce::dontSendNotification);
+        brandGrid.setBrands (std::move (brands));
     }
     else
     {
         updateModelList();
-        modelList.setVisible (!filteredModelIndices.empty());
+        modelList.setVisible (! filteredModelIndices.empty());
         noMatchLabel.setVisible (filteredModelIndices.empty());
+        pickerCountLabel.setText (listViewCountLine (selectedBrand, (int) filteredModelIndices.size()), juce::dontSendNotification);
     }
 
     resized();
@@ -75,51 +93,90 @@ void LarkspurAudioProcessorEditor::closePicker()
 
 std::vector<juce::String> LarkspurAudioProcessorEditor::collectBrands() const
 {
-    return {};
+    return ::collectBrands (catalogueOf (pickerMode));
 }
 
 void LarkspurAudioProcessorEditor::updateModelList()
 {
+    const auto rows = findModels (catalogueOf (pickerMode), searchBox.getText(), selectedBrand);
+    filteredModelIndices.assign (rows.begin(), rows.end());
+
+    modelList.updateContent();
+    modelList.deselectAllRows();
+    modelList.scrollToEnsureRowIsOnscreen (0);
 }
 
-void LarkspurAudioProcessorEditor::selectBrand (const juce::String&)
+void LarkspurAudioProcessorEditor::selectBrand (const juce::String& brand)
 {
+    selectedBrand = brand;
+    searchBox.clear();
+    searchBox.setTextToShowWhenEmpty (searchPlaceholder (brand), searchPlaceholderColour());
+    refreshPicker();
+    searchBox.grabKeyboardFocus();
 }
 
 void LarkspurAudioProcessorEditor::showAllBrands()
 {
+    selectedBrand.clear();
+    searchBox.clear();
+    searchBox.setTextToShowWhenEmpty (searchPlaceholder ({}), searchPlaceholderColour());
+    refreshPicker();
+    searchBox.grabKeyboardFocus();
 }
 
 void LarkspurAudioProcessorEditor::chooseFlatTarget()
 {
+    if (pickerMode != pickingTarget || assigningSlot >= 0)
+        return;
+
+    processorRef.setDestinationIndex (0);
+    processorRef.setListenToDestination (true);
+    closePicker();
 }
 
-void LarkspurAudioProcessorEditor::chooseModelRow (int)
+void LarkspurAudioProcessorEditor::chooseModelRow (int row)
 {
+    if (! juce::isPositiveAndBelow (row, (int) filteredModelIndices.size()))
+        return;
+
+    const auto modelIndex = filteredModelIndices[(size_t) row];
+    const auto kind = pickerMode == pickingMyHeadphones ? pickingMyHeadphones : pickingTarget;
+
+    if (kind == pickingMyHeadphones)
+    {
+        processorRef.setSourceIndex (modelIndex);
+    }
+    else
+    {
+        if (assigningSlot >= 0)
+            assignQuickReference (assigningSlot, modelIndex);
+
+        processorRef.setDestinationIndex (modelIndex);
+        processorRef.setListenToDestination (true);
+    }
+
+    rememberRecentModel (kind, modelIndex);
+    closePicker();
 }
 
-juce::String LarkspurAudioProcessorEditor::getModelDisplayName (int) const
+juce::String LarkspurAudioProcessorEditor::getModelDisplayName (int modelIndex) const
 {
-    return {};
+    return pickerModelName (catalogueOf (pickerMode), modelIndex);
 }
 
-juce::String LarkspurAudioProcessorEditor::getModelBrand (int) const
+juce::String LarkspurAudioProcessorEditor::getModelBrand (int modelIndex) const
 {
-    return {};
+    return pickerModelBrand (catalogueOf (pickerMode), modelIndex);
 }
 
-bool LarkspurAudioProcessorEditor::isConsumerCheckModel (int) const
+bool LarkspurAudioProcessorEditor::isConsumerCheckModel (int modelIndex) const
 {
-    return false;
+    return pickerMode == pickingTarget && ::isConsumerCheckModel (PickerCatalogue::targets, modelIndex);
 }
 
 void LarkspurAudioProcessorEditor::showConsumerCheckInfo()
 {
-    showMessageBoxIfDisplayed (juce::MessageBoxIconType::InfoIcon,
-                               "Consumer Check",
-                               "Use this target to check how your mix may translate to a common consumer listening device.\n\n"
-                               "In-ear fit, ear tips, seal, ANC, adaptive processing, and device DSP can change the actual response. "
-                               "Use this simulation as a practical listening reference, not as an exact reproduction.");
+    showMessageBoxIfDisplayed (juce::MessageBoxIconType::InfoIcon, consumerCheckInfoTitle, consumerCheckInfoMessage);
 }
 
 void LarkspurAudioProcessorEditor::styleSearchBox (juce::TextEditor& box)
@@ -131,7 +188,7 @@ void LarkspurAudioProcessorEditor::styleSearchBox (juce::TextEditor& box)
     box.setColour (juce::TextEditor::textColourId, juce::Colours::white);
     box.setColour (juce::TextEditor::outlineColourId, outlineColour);
     box.setColour (juce::TextEditor::focusedOutlineColourId, accentColour.withAlpha (0.8f));
-    box.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff27483a));
+    box.setColour (juce::TextEditor::highlightColourId, selectedRowColour);
     box.setIndents (11, 7);
 }
 
@@ -140,10 +197,25 @@ int LarkspurAudioProcessorEditor::getNumRows()
     return (int) filteredModelIndices.size();
 }
 
-void LarkspurAudioProcessorEditor::paintListBoxItem (int, juce::Graphics&, int, int, bool)
+void LarkspurAudioProcessorEditor::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected)
 {
+    if (! juce::isPositiveAndBelow (row, (int) filteredModelIndices.size()))
+        return;
+
+    const auto modelIndex = filteredModelIndices[(size_t) row];
+    paintModelListRow (g, { getModelDisplayName (modelIndex), getModelBrand (modelIndex), isConsumerCheckModel (modelIndex) }, width, height, rowIsSelected);
 }
 
-void LarkspurAudioProcessorEditor::listBoxItemClicked (int, const juce::MouseEvent&)
+void LarkspurAudioProcessorEditor::listBoxItemClicked (int row, const juce::MouseEvent& e)
 {
+    if (! juce::isPositiveAndBelow (row, (int) filteredModelIndices.size()))
+        return;
+
+    // Decided before the choice: choosing closes the picker, which empties the rows and the mode.
+    const auto onTag = isConsumerCheckModel (filteredModelIndices[(size_t) row]) && isOnConsumerCheckTag (e.x, modelList.getWidth());
+
+    chooseModelRow (row);
+
+    if (onTag)
+        showConsumerCheckInfo();
 }

@@ -1,6 +1,8 @@
 #include "LarkspurAudioProcessorEditor.h"
 
 #include "EditorPalette.h"
+#include "ModelListRowPainter.h"
+#include "PickerTexts.h"
 #include "VersionText.h"
 #include "processor/LarkspurAudioProcessor.h"
 
@@ -135,7 +137,7 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
     noMatchLabel.setJustificationType (juce::Justification::centred);
 
     styleSearchBox (searchBox);
-    searchBox.setTextToShowWhenEmpty (defaultSearchPlaceholder, secondaryTextColour.withAlpha (0.65f));
+    searchBox.setTextToShowWhenEmpty (searchPlaceholder ({}), searchPlaceholderColour());
 
     // Emptying the box from code uses TextEditor::clear, which reports no change: every change that
     // arrives here is the user's.
@@ -173,7 +175,7 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
     brandViewport.setColour (juce::ScrollBar::thumbColourId, outlineColour);
 
     modelList.setRowHeight (34);
-    modelList.setColour (juce::ListBox::backgroundColourId, juce::Colour (0xff151a20));
+    modelList.setColour (juce::ListBox::backgroundColourId, modelListBackgroundColour);
     modelList.setColour (juce::ListBox::outlineColourId, outlineColour);
     modelList.setOutlineThickness (1);
 

@@ -4,9 +4,6 @@
 
 #include <functional>
 
-/** What the search field shows while it is empty and no brand is chosen. */
-inline constexpr auto defaultSearchPlaceholder = "Search a brand or model - HD 600, Sony, K371...";
-
 /** The picker's search field: its owner sees every key before the text editor does. */
 class SearchTextEditor : public juce::TextEditor
 {
@@ -15,4 +12,7 @@ public:
     std::function<bool (const juce::KeyPress&)> onKeyPress;
 
     bool keyPressed (const juce::KeyPress& key) override;
+
+    /** Also draws the placeholder while the field has the keyboard focus. */
+    void paintOverChildren (juce::Graphics& g) override;
 };

@@ -98,7 +98,7 @@ TEST_F (EditorConstruction, SetsTheFixedTextsAndStartsTheTimerAtEightHertz)
     for (const auto& [name, text] : texts)
         EXPECT_EQ (Access::label (e, name).getText(), text) << name;
 
-    EXPECT_EQ (Access::searchBox (e).getTextToShowWhenEmpty(), defaultSearchPlaceholder);
+    EXPECT_EQ (Access::searchBox (e).getTextToShowWhenEmpty(), "Search a brand or model - HD 600, Sony, K371...");
     EXPECT_EQ (Access::getTimerInterval (e), 125);
 }
 

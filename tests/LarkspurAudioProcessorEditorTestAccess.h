@@ -3,6 +3,7 @@
 #include "editor/LarkspurAudioProcessorEditor.h"
 #include "editor/UiState.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -111,4 +112,10 @@ struct LarkspurAudioProcessorEditorTestAccess
     static bool noticeEnabled (const Editor& e) { return e.noticeEnabled; }
     static int noticeRefreshHours (const Editor& e) { return e.noticeRefreshHours; }
     static juce::int64& noticeLastCheckMs (Editor& e) { return e.noticeLastCheckMs; }
+
+    static void setQuickReferenceTargetIds (Editor& e, const std::array<juce::String, 5>& ids) { e.quickReferenceTargetIds = ids; }
+    static int getExportBannerTicks (const Editor& e) { return e.exportBannerTicks; }
+    static juce::Button& button (Editor& e, const juce::String& name) { return dynamic_cast<juce::Button&> (child (e, name)); }
+    static BrandGrid& brandGrid (Editor& e) { return e.brandGrid; }
+    static juce::ListBox& modelList (Editor& e) { return e.modelList; }
 };

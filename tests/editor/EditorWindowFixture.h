@@ -51,7 +51,12 @@ protected:
 
     static void clickAt (juce::Point<int> point)
     {
-        xdotool ({ "mousemove", "--sync", juce::String (point.x), juce::String (point.y), "click", "1" });
+        // A synchronous move waits for the pointer to move, which it never does when it is
+        // already there.
+        if (juce::Desktop::getMousePosition() == point)
+            xdotool ({ "click", "1" });
+        else
+            xdotool ({ "mousemove", "--sync", juce::String (point.x), juce::String (point.y), "click", "1" });
     }
 
     /** A click in the middle of a component, wherever it stands on screen. */
@@ -61,6 +66,26 @@ protected:
     }
 
     static void clickOn (const juce::Component& component) { clickOn (component, component.getLocalBounds()); }
+
+    static void clickOn (juce::Component& component, juce::Point<int> pointInComponent)
+    {
+        clickAt (component.getScreenPosition() + pointInComponent);
+    }
+
+    /** Types into the focused search field and waits, on a busy machine too, until the field
+        holds the text and has told the editor of the change. */
+    void typeText (const juce::String& text)
+    {
+        auto& field = Access::searchBox (*editor);
+        const auto expected = field.getText() + text;
+        xdotool ({ "type", "--delay", "30", text });
+
+        for (int waited = 0; field.getText() != expected && waited < 3000; waited += 20)
+            pumpMessages (20);
+
+        pumpMessages (100);
+    }
+    static void pressKey (const juce::String& key) { xdotool ({ "key", key }); }
 
     juce::Component& child (const juce::String& name) { return Access::child (*editor, name); }
 };
