@@ -17,7 +17,7 @@ thread_local long allocationCount = 0;
 
 void noteAllocation() noexcept
 {
-    if (counting && !insideOperatorNew)
+    if (counting && ! insideOperatorNew)
         ++allocationCount;
 }
 

@@ -80,7 +80,7 @@ TEST_F (VST3Host, FactoryListsTheComponentAndControllerWithTheirClassIds)
     juce::DynamicLibrary module;
     ASSERT_TRUE (module.open (LARKSPUR_VST3_BINARY));
 
-    using GetFactory = Steinberg::IPluginFactory*(PLUGIN_API*) ();
+    using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*) ();
     auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
     ASSERT_NE (getFactory, nullptr);
 
@@ -99,7 +99,7 @@ TEST_F (VST3Host, FactoryListsTheComponentAndControllerWithTheirClassIds)
     };
 
     // No compatibility class: JUCE's wrapper offers one only from JUCE 7.0.6 on.
-    const ExpectedClass expected[]{ { "Audio Module Class", 0x9182FAEB }, { "Component Controller Class", 0x1234ABCD } };
+    const ExpectedClass expected[] { { "Audio Module Class", 0x9182FAEB }, { "Component Controller Class", 0x1234ABCD } };
     ASSERT_EQ (factory->countClasses(), 2);
 
     Steinberg::FUnknownPtr<Steinberg::IPluginFactory2> factory2 (factory);
@@ -138,7 +138,7 @@ TEST_F (VST3Host, AcceptsOnlyMonoToMonoAndStereoToStereo)
         bool accepted;
     };
 
-    const Case cases[]{
+    const Case cases[] {
         { "mono to mono", Set::mono(), Set::mono(), true },
         { "stereo to stereo", Set::stereo(), Set::stereo(), true },
         { "mono to stereo", Set::mono(), Set::stereo(), false },
@@ -184,8 +184,7 @@ TEST_F (VST3Host, ShowsTheThreeParametersWithTheirChoiceTextsAndTheWrappersBypas
     for (int row = 0; row < destinationModelCount; ++row)
         ASSERT_EQ (textAt (destination, row + 1, 409), juce::String::fromUTF8 (destinationModels[(size_t) row].name)) << row;
 
-    const juce::String rodeName{ juce::CharPointer_UTF8 ("R\xc3\x98"
-                                                         "DE NTH-100") };
+    const juce::String rodeName { juce::CharPointer_UTF8 ("R\xc3\x98" "DE NTH-100") };
     EXPECT_TRUE (destination.getValueForText (rodeName) > 0.0f);
 
     // A new instance: the first source model, the Sony as the target, listening off.
@@ -200,7 +199,7 @@ TEST_F (VST3Host, StateSavedByOneInstanceRestoresIntoAnother)
     auto first = createInstance();
     ASSERT_NE (first, nullptr);
 
-    const std::pair<const char*, float> choices[]{
+    const std::pair<const char*, float> choices[] {
         { "My Headphones", 200.0f / 329.0f },
         { "Flat Or Headphones To Experience", 350.0f / 408.0f },
         { "Listen To Destination", 1.0f },
