@@ -1,5 +1,7 @@
 # Fails when MODULE imports a DLL that is not part of Windows itself (a MinGW runtime such as
 # libstdc++-6.dll, libgcc_s_seh-1.dll or libwinpthread-1.dll, or zlib1.dll), read with OBJDUMP.
+cmake_policy (VERSION 3.22)
+
 set (system_dlls
     advapi32 comctl32 comdlg32 crypt32 d2d1 dwmapi dwrite dxgi gdi32 gdiplus imm32 iphlpapi kernel32
     msvcrt netapi32 ole32 oleaut32 opengl32 rpcrt4 setupapi shell32 shlwapi user32 uxtheme version
