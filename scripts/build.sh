@@ -38,15 +38,14 @@ fi
 # The same sources cross-built with MinGW-w64, in a build folder of their own beside the Linux one.
 build_windows="$(dirname "$build")/build-windows"
 if command -v x86_64-w64-mingw32-g++-posix > /dev/null; then
+    # ccache, where the machine has it, also for the image libraries (CMake reads the launcher
+    # from the environment there).
     launcher=()
-    if command -v ccache > /dev/null; then
-        export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}" CMAKE_C_COMPILER_LAUNCHER=ccache
-        launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    fi
-    bash "$here/scripts/windows-image-libraries.sh" "$build_windows/image-libraries"
+    command -v ccache > /dev/null && launcher=(CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    env "${launcher[@]}" bash "$here/scripts/windows-image-libraries.sh" "$build_windows/image-libraries"
     cmake -S "$here" -B "$build_windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$here/cmake/MinGW-w64.cmake" \
-        -DLARKSPUR_WINDOWS_LIBRARIES="$build_windows/image-libraries" "${launcher[@]}"
+        -DLARKSPUR_WINDOWS_LIBRARIES="$build_windows/image-libraries" "${launcher[@]/#/-D}"
     cmake --build "$build_windows" --parallel "$(nproc)"
     echo "Windows bundle: $build_windows/Larkspur_artefacts/Release/VST3/Larkspur.vst3"
 else

@@ -50,7 +50,6 @@ apt-get "${apt_options[@]}" -q update
 toolchain="$here/cmake/MinGW-w64.cmake"
 jobs="$(nproc)"
 configure=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix")
-[ -n "${CMAKE_C_COMPILER_LAUNCHER:-}" ] && configure+=(-DCMAKE_C_COMPILER_LAUNCHER="$CMAKE_C_COMPILER_LAUNCHER")
 mkdir -p "$prefix/include" "$prefix/lib"
 
 # libjpeg-turbo without its SIMD code (which needs nasm). JUCE reads the library's internals
