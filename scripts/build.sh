@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Larkspur needs on Debian 12, builds the plug-in and the tests, and installs
-# Larkspur.vst3 into ~/.vst3.
+# Larkspur.vst3 into ~/.vst3; then cross-builds the Windows bundle and its tests beside them.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -8,6 +8,9 @@ build="${LARKSPUR_BUILD_DIR:-$here/build}"
 
 packages=(juce-modules-source cmake g++ make ninja-build pkg-config libgtest-dev libbenchmark-dev
           xvfb x11-utils xdotool imagemagick ardour)
+# Windows: the cross compiler with posix threads, zlib for it, Debian's source-package unpacker for
+# libpng and libjpeg, and Wine to run the Windows tests.
+packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,4 +32,22 @@ if [ -d "$bundle" ]; then
     mkdir -p "$HOME/.vst3"
     rm -rf "$HOME/.vst3/Larkspur.vst3"
     cp -R "$bundle" "$HOME/.vst3/"
+fi
+
+# --- Windows x86-64 ---------------------------------------------------------------------------------
+# The same sources cross-built with MinGW-w64, in a build folder of their own beside the Linux one.
+build_windows="$(dirname "$build")/build-windows"
+if command -v x86_64-w64-mingw32-g++-posix > /dev/null; then
+    # ccache, where the machine has it, also for the image libraries (CMake reads the launcher
+    # from the environment there).
+    launcher=()
+    command -v ccache > /dev/null && launcher=(CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    env "${launcher[@]}" bash "$here/scripts/windows-image-libraries.sh" "$build_windows/image-libraries"
+    cmake -S "$here" -B "$build_windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$here/cmake/MinGW-w64.cmake" \
+        -DLARKSPUR_WINDOWS_LIBRARIES="$build_windows/image-libraries" "${launcher[@]/#/-D}"
+    cmake --build "$build_windows" --parallel "$(nproc)"
+    echo "Windows bundle: $build_windows/Larkspur_artefacts/Release/VST3/Larkspur.vst3"
+else
+    echo "Windows bundle not built: no MinGW-w64 cross compiler (x86_64-w64-mingw32-g++-posix)"
 fi

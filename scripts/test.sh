@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
-# Runs every test of a build made by scripts/build.sh.
+# Runs every test of a build made by scripts/build.sh: the Linux build's, then the Windows build's
+# under Wine. Both run even when the first fails; the exit status says whether all passed.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LARKSPUR_BUILD_DIR:-$here/build}"
+status=0
 
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" || status=$?
+
+# --- Windows x86-64 ---------------------------------------------------------------------------------
+# ctest runs the Windows programs under Wine (the build's emulator) in the build's own Wine prefix.
+# Without a Windows build, the Linux build's tests report the Windows tests skipped, with the reason.
+build_windows="$(dirname "$build")/build-windows"
+if [ -f "$build_windows/CTestTestfile.cmake" ]; then
+    wine="$(sed -n 's/^LARKSPUR_WINE:FILEPATH=//p' "$build_windows/CMakeCache.txt")"
+    if [ -x "$wine" ]; then
+        export WINEPREFIX="$build_windows/wine-prefix" WINEDEBUG=-all
+        wineserver="$(dirname "$wine")/wineserver"
+        trap '"$wineserver" -k 2> /dev/null || true' EXIT
+        # Made once, before the tests start side by side.
+        "$wine" wineboot --init > /dev/null 2>&1
+    fi
+    ctest --test-dir "$build_windows" --output-on-failure --parallel "$(nproc)" || status=$?
+fi
+
+exit "$status"

@@ -1,7 +1,13 @@
 #include "AllocationCounter.h"
 
+#include <juce_core/system/juce_TargetPlatform.h>
+
 #include <cstdlib>
 #include <new>
+
+#if JUCE_WINDOWS
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -33,13 +39,27 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
     noteAllocation();
     insideOperatorNew = true;
     const auto align = static_cast<std::size_t> (alignment);
+#if JUCE_WINDOWS
+    // The Windows C runtime has no aligned_alloc; its aligned blocks need their own free.
+    auto* memory = _aligned_malloc (size == 0 ? 1 : size, align);
+#else
     auto* memory = std::aligned_alloc (align, (size + align - 1) / align * align);
+#endif
     insideOperatorNew = false;
 
     if (memory == nullptr)
         throw std::bad_alloc();
 
     return memory;
+}
+
+void freeAligned (void* memory) noexcept
+{
+#if JUCE_WINDOWS
+    _aligned_free (memory);
+#else
+    std::free (memory);
+#endif
 }
 } // namespace
 
@@ -73,10 +93,10 @@ void operator delete (void* memory) noexcept { std::free (memory); }
 void operator delete[] (void* memory) noexcept { std::free (memory); }
 void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
 void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
-void operator delete (void* memory, std::align_val_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::align_val_t) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
+void operator delete (void* memory, std::align_val_t) noexcept { freeAligned (memory); }
+void operator delete[] (void* memory, std::align_val_t) noexcept { freeAligned (memory); }
+void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { freeAligned (memory); }
+void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { freeAligned (memory); }
 void operator delete (void* memory, const std::nothrow_t&) noexcept { std::free (memory); }
 void operator delete[] (void* memory, const std::nothrow_t&) noexcept { std::free (memory); }
 

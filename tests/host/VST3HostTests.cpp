@@ -8,10 +8,17 @@
 
 namespace
 {
-// The module binary of this build; the bundle is three folders up (Contents/<architecture>/).
-juce::File getBundle()
+// What a host scans: the bundle of this build, three folders above its module binary
+// (Contents/<architecture>/), except on Windows, where JUCE 7.0.5's host loads the path it is
+// given as the module binary itself.
+juce::File getPluginFile()
 {
-    return juce::File (LARKSPUR_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    const juce::File binary (LARKSPUR_VST3_BINARY);
+#if JUCE_WINDOWS
+    return binary;
+#else
+    return binary.getParentDirectory().getParentDirectory().getParentDirectory();
+#endif
 }
 
 class VST3Host : public ::testing::Test
@@ -22,9 +29,9 @@ protected:
         formatManager.addFormat (new juce::VST3PluginFormat());
 
         juce::OwnedArray<juce::PluginDescription> found;
-        formatManager.getFormat (0)->findAllTypesForFile (found, getBundle().getFullPathName());
+        formatManager.getFormat (0)->findAllTypesForFile (found, getPluginFile().getFullPathName());
 
-        ASSERT_EQ (found.size(), 1) << getBundle().getFullPathName();
+        ASSERT_EQ (found.size(), 1) << getPluginFile().getFullPathName();
         description = *found[0];
     }
 
