@@ -1,5 +1,7 @@
 #include "LarkspurAudioProcessor.h"
 
+#include "Utf8Text.h"
+
 #include <cmath>
 #include <string_view>
 
@@ -24,8 +26,10 @@ constexpr int maximumElementCount = 256;
 // inside its root element, so a block that holds less text than its header announces (one cut
 // short) would restore part of a state. It also descends once per nesting level and expands the
 // entities of a document type declaration recursively, so a few crafted bytes could exhaust the
-// stack of the host's thread. A state never declares a document type and holds a handful of
-// elements.
+// stack of the host's thread. Text behind a processing instruction makes it rewind to that
+// instruction for ever, and text that is not UTF-8 makes JUCE read past the end of the block.
+// A state never declares a document type, holds no processing instruction beyond the XML
+// declaration at its very start, and holds a handful of elements.
 bool isSafeToParse (const void* data, int sizeInBytes)
 {
     if (sizeInBytes <= blockHeaderSize)
@@ -36,7 +40,17 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     if (textLength > (juce::uint32) (sizeInBytes - blockHeaderSize))
         return false;
 
-    const std::string_view text (static_cast<const char*> (data) + blockHeaderSize, textLength);
+    // JUCE's text ends at the first zero byte.
+    auto text = std::string_view (static_cast<const char*> (data) + blockHeaderSize, textLength);
+    text = text.substr (0, text.find ('\0'));
+
+    if (! isValidUtf8 (text))
+        return false;
+
+    const auto declarationEnd = text.rfind ("<?xml", 0) == 0 ? std::string_view ("<?xml").size() : 0;
+
+    if (text.find ("<?", declarationEnd) != std::string_view::npos)
+        return false;
 
     if (text.find ("<!DOCTYPE") != std::string_view::npos)
         return false;
