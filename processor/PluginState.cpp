@@ -64,6 +64,23 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     return true;
 }
 
+// JUCE's parser keeps an attribute that repeats a name (also as "base64:" plus that name), the
+// tree then holds both, and its next save writes only one: the project would reopen on other
+// values than it was saved with. JUCE never writes such an element.
+bool hasRepeatedProperty (const juce::ValueTree& tree)
+{
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        for (int j = i + 1; j < tree.getNumProperties(); ++j)
+            if (tree.getPropertyName (i) == tree.getPropertyName (j))
+                return true;
+
+    for (const auto& child : tree)
+        if (hasRepeatedProperty (child))
+            return true;
+
+    return false;
+}
+
 juce::String modelId (const HeadphoneModel& model)
 {
     return juce::String::fromUTF8 (model.id);
@@ -122,6 +139,9 @@ void LarkspurAudioProcessor::setStateInformation (const void* data, int sizeInBy
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (hasRepeatedProperty (tree))
+        return;
 
     const auto sourceId = tree.getProperty (sourceIdAttribute).toString();
     const auto destinationId = tree.getProperty (destinationIdAttribute).toString();

@@ -32,7 +32,7 @@ cmake --build "$build-sanitize" --parallel "$(nproc)" --target LarkspurTests Lar
 
 cmake -S "$here" -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLARKSPUR_BUILD_FUZZERS=ON -DLARKSPUR_BUILD_TESTS=OFF
-cmake --build "$build-fuzz" --parallel "$(nproc)"
+cmake --build "$build-fuzz" --parallel "$(nproc)" --target LarkspurFuzzers
 
 bundle="$build/Larkspur_artefacts/Release/VST3/Larkspur.vst3"
 if [ -d "$bundle" ]; then

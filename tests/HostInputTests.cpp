@@ -52,6 +52,8 @@ TEST (HostInput, InputsThatOnceBrokeTheProcessorLeaveItAsItWas)
           { p.prepareToPlay (std::numeric_limits<double>::max(), 512); } },
         { "a sample rate just too high to count the fade in an int", [] (auto& p)
           { p.prepareToPlay (7.2e10, 512); } },
+        { "a repeated root attribute, which the next save wrote only once",
+          [] (auto& p) { restoreBytes (p, std::string ("VC2!\x4e\0\0\0<STATE sourceModelId=\"x\" sourceModelId=\"sennheiser-hd-650-over-ear-00c65cf8\"/>\0", 87)); } },
         { "a cut UTF-8 sequence before the closing zero byte",
           [] (auto& p)
           { restoreBytes (p, std::string ("VC2!\x0a\0\0\0<STATE a=\xe2\x82\0", 19)); } },
