@@ -14,8 +14,10 @@ constexpr size_t largestInput = 4096;
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // The parameter tree's timer and JUCE's strings need JUCE initialised, for the whole run.
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // The parameter tree's timer needs JUCE initialised, for the whole run. Never destroyed:
+    // libFuzzer ends with exit(), after JUCE's own statics are gone.
+    static const auto* juce = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juce);
     return 0;
 }
 
