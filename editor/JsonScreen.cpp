@@ -1,5 +1,7 @@
 #include "JsonScreen.h"
 
+#include "processor/Utf8Text.h"
+
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -192,10 +194,6 @@ private:
                 if (! readEscape())
                     return false;
             }
-            else if (c >= 0x80 && ! readUtf8Continuation (c))
-            {
-                return false;
-            }
         }
     }
 
@@ -265,42 +263,6 @@ private:
         copiedUpTo = position;
     }
 
-    // The bytes after a lead byte, with the ranges of the Unicode standard's table of well-formed
-    // sequences: no overlong forms, no surrogates, nothing above U+10FFFF.
-    bool readUtf8Continuation (int lead)
-    {
-        int count = 0, low = 0x80, high = 0xbf;
-
-        if (lead >= 0xc2 && lead <= 0xdf)
-            count = 1;
-        else if (lead == 0xe0)
-            count = 2, low = 0xa0;
-        else if (lead == 0xed)
-            count = 2, high = 0x9f;
-        else if (lead >= 0xe1 && lead <= 0xef)
-            count = 2;
-        else if (lead == 0xf0)
-            count = 3, low = 0x90;
-        else if (lead == 0xf4)
-            count = 3, high = 0x8f;
-        else if (lead >= 0xf1 && lead <= 0xf3)
-            count = 3;
-        else
-            return false;
-
-        for (int i = 0; i < count; ++i, low = 0x80, high = 0xbf)
-        {
-            const auto c = peek();
-
-            if (c < low || c > high)
-                return false;
-
-            ++position;
-        }
-
-        return true;
-    }
-
     std::string_view text;
     JsonLimits limits;
     size_t position = 0;
@@ -315,7 +277,14 @@ juce::var parseScreenedJson (const void* data, size_t sizeInBytes, JsonLimits li
     if (data == nullptr)
         return {};
 
-    JsonScreenReader reader ({ static_cast<const char*> (data), sizeInBytes }, limits);
+    // Outside a string the grammar takes ASCII only, so once the whole text is well-formed UTF-8
+    // the reader need not look into multi-byte sequences.
+    const std::string_view text (static_cast<const char*> (data), sizeInBytes);
+
+    if (! isValidUtf8 (text))
+        return {};
+
+    JsonScreenReader reader (text, limits);
 
     if (! reader.readDocument())
         return {};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -9,6 +10,14 @@ constexpr double crossfadeSeconds = 0.03;
 constexpr double rampSeconds = 0.02;
 constexpr float initialOutputLevelDb = -0.5f;
 constexpr int processedChannels = 2;
+
+// The fade and the ramps are counted in samples as int; the fade is the longest of them.
+static_assert (rampSeconds <= crossfadeSeconds);
+
+bool canSizeTheFade (double sampleRate) noexcept
+{
+    return sampleRate * crossfadeSeconds < static_cast<double> (std::numeric_limits<int>::max());
+}
 
 bool hasFiniteState (const FilterBank& bank) noexcept
 {
@@ -60,8 +69,9 @@ inline float mixDryAndWet (float dry, float wet, float mix) noexcept
 
 void LarkspurAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // A rate that is not a positive number cannot design a filter; the last good one stays.
-    if (sampleRate > 0.0 && std::isfinite (sampleRate))
+    // A rate that is not a positive number cannot design a filter, and one so high that the fade
+    // has no length in samples is no rate a host runs at; the last good one stays.
+    if (sampleRate > 0.0 && canSizeTheFade (sampleRate))
         currentSampleRate.store (sampleRate);
 
     const auto rate = currentSampleRate.load();

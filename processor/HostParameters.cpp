@@ -1,5 +1,6 @@
 #include "LarkspurAudioProcessor.h"
 
+#include "FiniteParameters.h"
 #include "ModelChoice.h"
 
 #include <cstring>
@@ -59,9 +60,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout LarkspurAudioProcessor::crea
                                                               "Flat Or Headphones To Experience",
                                                               destinationChoices,
                                                               findDefaultDestinationIndex()));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ParameterIDs::mode, 1 },
-                                                            "Listen To Destination",
-                                                            false));
+    layout.add (std::make_unique<FiniteBoolParameter> (juce::ParameterID { ParameterIDs::mode, 1 },
+                                                       "Listen To Destination",
+                                                       false));
     return layout;
 }
 

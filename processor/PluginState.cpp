@@ -1,6 +1,7 @@
 #include "LarkspurAudioProcessor.h"
 
 #include "ModelChoice.h"
+#include "Utf8Text.h"
 
 #include <cmath>
 #include <string_view>
@@ -26,8 +27,10 @@ constexpr int maximumElementCount = 256;
 // inside its root element, so a block that holds less text than its header announces (one cut
 // short) would restore part of a state. It also descends once per nesting level and expands the
 // entities of a document type declaration recursively, so a few crafted bytes could exhaust the
-// stack of the host's thread. A state never declares a document type and holds a handful of
-// elements.
+// stack of the host's thread. Text behind a processing instruction makes it rewind to that
+// instruction for ever, and text that is not UTF-8 makes JUCE read past the end of the block.
+// A state never declares a document type, holds no processing instruction beyond the XML
+// declaration at its very start, and holds a handful of elements.
 bool isSafeToParse (const void* data, int sizeInBytes)
 {
     if (sizeInBytes <= blockHeaderSize)
@@ -38,7 +41,17 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     if (textLength > (juce::uint32) (sizeInBytes - blockHeaderSize))
         return false;
 
-    const std::string_view text (static_cast<const char*> (data) + blockHeaderSize, textLength);
+    // JUCE's text ends at the first zero byte.
+    auto text = std::string_view (static_cast<const char*> (data) + blockHeaderSize, textLength);
+    text = text.substr (0, text.find ('\0'));
+
+    if (! isValidUtf8 (text))
+        return false;
+
+    const auto declarationEnd = text.rfind ("<?xml", 0) == 0 ? std::string_view ("<?xml").size() : 0;
+
+    if (text.find ("<?", declarationEnd) != std::string_view::npos)
+        return false;
 
     if (text.find ("<!DOCTYPE") != std::string_view::npos)
         return false;
@@ -50,6 +63,23 @@ bool isSafeToParse (const void* data, int sizeInBytes)
             return false;
 
     return true;
+}
+
+// JUCE's parser keeps an attribute that repeats a name (also as "base64:" plus that name), the
+// tree then holds both, and its next save writes only one: the project would reopen on other
+// values than it was saved with. JUCE never writes such an element.
+bool hasRepeatedProperty (const juce::ValueTree& tree)
+{
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        for (int j = i + 1; j < tree.getNumProperties(); ++j)
+            if (tree.getPropertyName (i) == tree.getPropertyName (j))
+                return true;
+
+    for (const auto& child : tree)
+        if (hasRepeatedProperty (child))
+            return true;
+
+    return false;
 }
 
 // The stored text may be anything ("inf", "nan", 1e300): it is brought into [0, 1] before the
@@ -102,6 +132,9 @@ void LarkspurAudioProcessor::setStateInformation (const void* data, int sizeInBy
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (hasRepeatedProperty (tree))
+        return;
 
     const auto sourceId = tree.getProperty (sourceIdAttribute).toString();
     const auto destinationId = tree.getProperty (destinationIdAttribute).toString();

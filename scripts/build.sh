@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what Larkspur needs on Debian 12, builds the plug-in and the tests, and installs
-# Larkspur.vst3 into ~/.vst3; then cross-builds the Windows bundle and its tests beside them.
+# Larkspur.vst3 into ~/.vst3. Beside the ordinary build it makes, with Clang, a sanitizer build of
+# the unit tests (<build>-sanitize) and the fuzz targets (<build>-fuzz), and cross-builds the
+# Windows bundle and its tests (build-windows); scripts/test.sh runs them all.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LARKSPUR_BUILD_DIR:-$here/build}"
 
 packages=(juce-modules-source cmake g++ make ninja-build pkg-config libgtest-dev libbenchmark-dev
-          xvfb x11-utils xdotool imagemagick ardour)
+          xvfb x11-utils xdotool imagemagick ardour clang libclang-rt-14-dev)
 # Windows: the cross compiler with posix threads, zlib for it, Debian's source-package unpacker for
 # libpng and libjpeg, and Wine to run the Windows tests.
 packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
@@ -26,6 +28,15 @@ fi
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$(nproc)"
+
+# Only what the sanitizer build's tests need: the unit tests and the catalogue generator.
+cmake -S "$here" -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLARKSPUR_SANITIZERS=ON
+cmake --build "$build-sanitize" --parallel "$(nproc)" --target LarkspurTests LarkspurCatalogueGenerator
+
+cmake -S "$here" -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLARKSPUR_BUILD_FUZZERS=ON -DLARKSPUR_BUILD_TESTS=OFF
+cmake --build "$build-fuzz" --parallel "$(nproc)" --target LarkspurFuzzers
 
 bundle="$build/Larkspur_artefacts/Release/VST3/Larkspur.vst3"
 if [ -d "$bundle" ]; then

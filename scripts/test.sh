@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test of a build made by scripts/build.sh: the Linux build's, then the Windows build's
-# under Wine. Both run even when the first fails; the exit status says whether all passed.
+# Runs every test of the builds made by scripts/build.sh: the ordinary build, the sanitizer build
+# (whose tests leave out the hosts that load the bundle), the bounded fuzz runs, and the Windows
+# build's under Wine. All run even when one fails; the exit status says whether all passed.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -8,6 +9,13 @@ build="${LARKSPUR_BUILD_DIR:-$here/build}"
 status=0
 
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" || status=$?
+
+echo "== Sanitizer build (address, undefined behaviour)"
+ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$(nproc)" || status=$?
+
+# Each run prints libFuzzer's summary; they run one after the other so that each repeats exactly.
+echo "== Bounded fuzz runs"
+ctest --test-dir "$build-fuzz" --output-on-failure --verbose || status=$?
 
 # --- Windows x86-64 ---------------------------------------------------------------------------------
 # ctest runs the Windows programs under Wine (the build's emulator) in the build's own Wine prefix.

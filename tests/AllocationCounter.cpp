@@ -100,7 +100,18 @@ void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { 
 void operator delete (void* memory, const std::nothrow_t&) noexcept { std::free (memory); }
 void operator delete[] (void* memory, const std::nothrow_t&) noexcept { std::free (memory); }
 
-#if defined(__GLIBC__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define LARKSPUR_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LARKSPUR_SANITIZED 1
+#endif
+
+// A sanitizer brings its own malloc and needs it from the first instruction on: there only
+// operator new is counted.
+#if defined(__GLIBC__) && ! defined(LARKSPUR_SANITIZED)
 // glibc lets the executable stand in for the C allocator; forward to its own entry points. free
 // stays glibc's, which releases all of these.
 extern "C"

@@ -2,7 +2,7 @@
 
 /** Counts the heap allocations that the current thread makes while an instance exists: every
     global operator new, and on glibc also every malloc, calloc and realloc (which JUCE's own
-    containers and audio buffers use). Instances do not nest. */
+    containers and audio buffers use), except in a build with a sanitizer. Instances do not nest. */
 class ScopedAllocationCounter
 {
 public:

@@ -574,7 +574,7 @@ TEST (AudioPath, AllocatesNothingWithinTheAnnouncedBlockSize)
 TEST (AudioPath, GrowsItsBuffersForALongerBlockOnly)
 {
     if (! ScopedAllocationCounter::countsMalloc)
-        GTEST_SKIP() << "JUCE's audio buffers allocate with malloc, which is counted only on glibc";
+        GTEST_SKIP() << "JUCE's audio buffers allocate with malloc, which is counted only on glibc and without a sanitizer";
 
     LarkspurAudioProcessor processor;
     processor.prepareToPlay (48000.0, 64);

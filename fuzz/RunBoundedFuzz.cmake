@@ -1,0 +1,32 @@
+# One bounded run of a fuzz target: a fixed number of inputs from a fixed seed, starting from the
+# seed corpus, which it never writes to (new inputs go to WORK_DIR/new-inputs, emptied first, so
+# that every run starts alike). Prints libFuzzer's summary; fails with the crash input's path.
+foreach (variable FUZZER CORPUS WORK_DIR RUNS SEED)
+    if (NOT DEFINED ${variable})
+        message (FATAL_ERROR "RunBoundedFuzz.cmake needs -D ${variable}=...")
+    endif()
+endforeach()
+
+file (REMOVE_RECURSE "${WORK_DIR}")
+file (MAKE_DIRECTORY "${WORK_DIR}/new-inputs" "${WORK_DIR}/crashes")
+
+execute_process (
+    COMMAND "${FUZZER}" -seed=${SEED} -runs=${RUNS} -max_len=4096 -timeout=10 -print_final_stats=1
+            -artifact_prefix=${WORK_DIR}/crashes/ "${WORK_DIR}/new-inputs" "${CORPUS}"
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
+
+file (WRITE "${WORK_DIR}/run.log" "${output}")
+
+get_filename_component (name "${FUZZER}" NAME)
+string (REGEX MATCHALL "(#[0-9]+[ \t]+(INITED|DONE)[^\n]*|Done [0-9]+ runs[^\n]*|stat::[^\n]*)" summary "${output}")
+list (JOIN summary "\n  " summary)
+message ("${name}: ${RUNS} runs, seed ${SEED}, corpus ${CORPUS}\n  ${summary}")
+
+if (NOT result EQUAL 0)
+    file (GLOB crashes "${WORK_DIR}/crashes/*")
+    string (REGEX MATCH "[^\n]*(ERROR|SUMMARY|Unsound)[^\n]*" firstReport "${output}")
+    message (FATAL_ERROR "${name} failed (${firstReport}); the input: ${crashes}\n"
+                        "Full log: ${WORK_DIR}/run.log. Add the input to the fixed cases of tests/HostInputTests.cpp.")
+endif()
