@@ -6,7 +6,7 @@ const char* kindWord (FormFactor formFactor) noexcept
 {
     switch (formFactor)
     {
-        case FormFactor::inEar:  return "in-ear";
+        case FormFactor::inEar: return "in-ear";
         case FormFactor::earbud: return "earbud";
         case FormFactor::overEar: break;
     }

@@ -58,4 +58,3 @@ int findModelRow (const std::array<HeadphoneModel, rowCount>& table, const char*
 {
     return findModelRow (table.data(), static_cast<int> (rowCount), id);
 }
-

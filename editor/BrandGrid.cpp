@@ -74,7 +74,7 @@ void BrandGrid::paint (juce::Graphics& g)
         drawRoundedBox (g, cell.toFloat(), 5.0f, hovered ? juce::Colour::fromRGB (0x26, 0x30, 0x2e) : panelColour,
                         hovered ? accentColour.withAlpha (0.9f) : outlineColour, hovered ? 1.3f : 1.0f);
 
-        const juce::Rectangle<int> textBox{ cell.getX() + 7, cell.getY() + 2, std::max (cell.getWidth() - 14, 0), 24 };
+        const juce::Rectangle<int> textBox { cell.getX() + 7, cell.getY() + 2, std::max (cell.getWidth() - 14, 0), 24 };
         g.setColour (hovered ? juce::Colours::white : secondaryTextColour);
         g.setFont (font);
         g.drawFittedText (brandNames[(size_t) i], textBox, juce::Justification::centred, 1, 0.75f);

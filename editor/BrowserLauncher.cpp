@@ -16,7 +16,7 @@ bool openMakerLinkInBrowser (const juce::URL& link)
 {
     const auto address = link.toString (true);
 
-    if (!isMakerLink (address))
+    if (! isMakerLink (address))
         return false;
 
 #if JUCE_LINUX || JUCE_BSD

@@ -55,8 +55,8 @@ juce::Path curvePath (const Levels& levels, FrequencyOf frequencyOf, float range
 
     for (size_t i = 0; i < levels.size(); ++i)
     {
-        const juce::Point<float> point{ correctionGraphFrequencyToX (frequencyOf (i), plotArea),
-                                        correctionGraphLevelToY (levels[i], rangeDb, plotArea) };
+        const juce::Point<float> point { correctionGraphFrequencyToX (frequencyOf (i), plotArea),
+                                         correctionGraphLevelToY (levels[i], rangeDb, plotArea) };
 
         if (i == 0)
             path.startNewSubPath (point);

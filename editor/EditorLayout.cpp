@@ -4,7 +4,7 @@ namespace
 {
 // The mode and slot buttons form four columns 134 pixels apart in two rows of 36 with a 5-pixel
 // gap; the last column is one pixel wider so that it ends on the content margin at x 556.
-const std::array<juce::Rectangle<int>, 5> quickReferenceBounds{ {
+const std::array<juce::Rectangle<int>, 5> quickReferenceBounds { {
     { 292, 150, 129, 36 },
     { 426, 150, 130, 36 },
     { 158, 191, 129, 36 },

@@ -101,7 +101,7 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
     recentModelsStrip.onItemClicked = [this] (int modelIndex)
     { chooseRecentModel (modelIndex); };
 
-    for (auto* child : std::initializer_list<juce::Component*>{
+    for (auto* child : std::initializer_list<juce::Component*> {
              &makerLabel, &titleLabel, &versionLabel, &myHeadphonesHeading, &quickReferencesHeading,
              &chooseHeadphonesButton, &listenToMyHeadphonesButton, &listenToFlatButton,
              &quickReferenceButton1, &quickReferenceButton2, &quickReferenceButton3, &quickReferenceButton4, &quickReferenceButton5,
@@ -145,9 +145,9 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
     { refreshPicker(); };
     searchBox.onKeyPress = [this] (const juce::KeyPress& key)
     {
-        const auto plain = !key.getModifiers().isAnyModifierKeyDown();
+        const auto plain = ! key.getModifiers().isAnyModifierKeyDown();
 
-        if (plain && key.isKeyCode (juce::KeyPress::returnKey) && !filteredModelIndices.empty())
+        if (plain && key.isKeyCode (juce::KeyPress::returnKey) && ! filteredModelIndices.empty())
         {
             chooseModelRow (0);
             return true;
@@ -183,7 +183,7 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
     styleTextButton (backToBrandsButton, panelColour, panelColour.brighter (0.08f), secondaryTextColour);
     styleTextButton (flatChoiceButton, juce::Colour (0xff1f362d), juce::Colour (0xff27483a), accentColour);
 
-    for (auto* child : std::initializer_list<juce::Component*>{
+    for (auto* child : std::initializer_list<juce::Component*> {
              &pickerTitleLabel, &pickerSubtitleLabel, &pickerCountLabel, &browseByBrandLabel, &matchingModelsLabel,
              &pickerHintLabel, &noMatchLabel, &closeButton, &backToBrandsButton, &flatChoiceButton, &searchBox,
              &recentModelsStrip, &brandViewport, &modelList })

@@ -96,25 +96,25 @@ private:
     juce::Label monitoringWarningLabel;
     juce::Label exportBannerLabel;
 
-    ModelPickerButton chooseHeadphonesButton{ "Choose my headphones" };
-    ModelModeButton listenToMyHeadphonesButton{ "Listen to my headphones" };
-    ModelModeButton listenToFlatButton{ "Listen to FLAT correction" };
-    ModelModeButton quickReferenceButton1{ "Quick Reference 1" };
-    ModelModeButton quickReferenceButton2{ "Quick Reference 2" };
-    ModelModeButton quickReferenceButton3{ "Quick Reference 3" };
-    ModelModeButton quickReferenceButton4{ "Quick Reference 4" };
-    ModelModeButton quickReferenceButton5{ "Quick Reference 5" };
-    SlotClearButton clearSlotButton1{ "Clear target slot 1" };
-    SlotClearButton clearSlotButton2{ "Clear target slot 2" };
-    SlotClearButton clearSlotButton3{ "Clear target slot 3" };
-    SlotClearButton clearSlotButton4{ "Clear target slot 4" };
-    SlotClearButton clearSlotButton5{ "Clear target slot 5" };
+    ModelPickerButton chooseHeadphonesButton { "Choose my headphones" };
+    ModelModeButton listenToMyHeadphonesButton { "Listen to my headphones" };
+    ModelModeButton listenToFlatButton { "Listen to FLAT correction" };
+    ModelModeButton quickReferenceButton1 { "Quick Reference 1" };
+    ModelModeButton quickReferenceButton2 { "Quick Reference 2" };
+    ModelModeButton quickReferenceButton3 { "Quick Reference 3" };
+    ModelModeButton quickReferenceButton4 { "Quick Reference 4" };
+    ModelModeButton quickReferenceButton5 { "Quick Reference 5" };
+    SlotClearButton clearSlotButton1 { "Clear target slot 1" };
+    SlotClearButton clearSlotButton2 { "Clear target slot 2" };
+    SlotClearButton clearSlotButton3 { "Clear target slot 3" };
+    SlotClearButton clearSlotButton4 { "Clear target slot 4" };
+    SlotClearButton clearSlotButton5 { "Clear target slot 5" };
 
     CorrectionGraph correctionGraph;
     RecentModelsStrip recentModelsStrip;
 
     // Built from the constants, not from the notice members: those are constructed after it.
-    WebToolLinkButton webToolButton{ juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2, juce::URL (defaultNoticeUrl) };
+    WebToolLinkButton webToolButton { juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2, juce::URL (defaultNoticeUrl) };
 
     PickerPanel pickerPanel;
     juce::Label pickerTitleLabel;
@@ -124,13 +124,13 @@ private:
     juce::Label matchingModelsLabel;
     juce::Label pickerHintLabel;
     juce::Label noMatchLabel;
-    juce::TextButton closeButton{ "CLOSE" };
-    juce::TextButton backToBrandsButton{ "BACK TO BRANDS" };
-    juce::TextButton flatChoiceButton{ "FLAT - CORRECT MY HEADPHONES TO A NEUTRAL RESPONSE" };
+    juce::TextButton closeButton { "CLOSE" };
+    juce::TextButton backToBrandsButton { "BACK TO BRANDS" };
+    juce::TextButton flatChoiceButton { "FLAT - CORRECT MY HEADPHONES TO A NEUTRAL RESPONSE" };
     SearchTextEditor searchBox;
     BrandGrid brandGrid;
     juce::Viewport brandViewport;
-    juce::ListBox modelList{ "Headphone model results", this };
+    juce::ListBox modelList { "Headphone model results", this };
 
     std::vector<int> filteredModelIndices;
     PickerMode pickerMode = pickerClosed;
@@ -143,9 +143,9 @@ private:
     int assigningSlot = -1;
 
     bool noticeEnabled = true;
-    juce::String noticeLine1{ defaultNoticeLine1 };
-    juce::String noticeLine2{ defaultNoticeLine2 };
-    juce::String noticeUrl{ defaultNoticeUrl };
+    juce::String noticeLine1 { defaultNoticeLine1 };
+    juce::String noticeLine2 { defaultNoticeLine2 };
+    juce::String noticeUrl { defaultNoticeUrl };
     juce::int64 noticeLastCheckMs = 0;
     int noticeRefreshHours = 1;
 

@@ -17,10 +17,10 @@ bool isMakerLink (const juce::String& link)
 {
     // The prefix ends with the slash after the host, so neither a host that merely begins with the
     // maker's, nor a port, nor user information ("https://host@elsewhere/") can pass.
-    if (!link.startsWithIgnoreCase (makerSitePrefix))
+    if (! link.startsWithIgnoreCase (makerSitePrefix))
         return false;
 
-    for (auto p = link.getCharPointer(); !p.isEmpty();)
+    for (auto p = link.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
 
@@ -32,7 +32,7 @@ bool isMakerLink (const juce::String& link)
 
             ++p;
         }
-        else if (!isPlainLinkCharacter (c))
+        else if (! isPlainLinkCharacter (c))
         {
             return false;
         }
@@ -45,7 +45,7 @@ juce::URL buildWebToolUrl (const juce::String& link)
 {
     const juce::URL url (link);
 
-    if (!link.startsWithIgnoreCase (webToolPushPrefix))
+    if (! link.startsWithIgnoreCase (webToolPushPrefix))
         return url;
 
     return url.withParameter ("release", "beta-0.6")

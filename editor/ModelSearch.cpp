@@ -90,7 +90,7 @@ std::vector<juce::String> collectBrands (const HeadphoneModel* rows, int rowCoun
         auto brand = juce::String::fromUTF8 (rows[row].brand);
         const auto known = std::any_of (brands.begin(), brands.end(), [&] (const juce::String& b)
                                         { return b.equalsIgnoreCase (brand); });
-        if (!known)
+        if (! known)
             brands.push_back (std::move (brand));
     }
 
@@ -146,7 +146,7 @@ juce::Array<int> findModels (PickerCatalogue catalogue, const juce::String& sear
 
     for (auto index = firstModelIndex (catalogue); index <= lastModelIndex (catalogue); ++index)
     {
-        if (selectedBrand.isNotEmpty() && !pickerModelBrand (catalogue, index).equalsIgnoreCase (selectedBrand))
+        if (selectedBrand.isNotEmpty() && ! pickerModelBrand (catalogue, index).equalsIgnoreCase (selectedBrand))
             continue;
 
         const auto name = lowerCaseName (catalogue, index);

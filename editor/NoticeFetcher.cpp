@@ -17,7 +17,7 @@ NoticeFetcher::~NoticeFetcher()
 
 void NoticeFetcher::start (const juce::URL& request, NoticeHandler onNotice)
 {
-    jassert (!isThreadRunning());
+    jassert (! isThreadRunning());
 
     requestUrl = request;
     handler = std::move (onNotice);
@@ -85,14 +85,14 @@ void NoticeFetcher::run()
 // An empty block stands for no usable answer: a notice body is never empty.
 juce::MemoryBlock NoticeFetcher::readBody (juce::WebInputStream& stream)
 {
-    if (!stream.connect (nullptr) || stream.getStatusCode() != 200
+    if (! stream.connect (nullptr) || stream.getStatusCode() != 200
         || stream.getTotalLength() > (juce::int64) maximumNoticeBodySize)
         return {};
 
     juce::MemoryBlock body;
     char buffer[4096];
 
-    while (!threadShouldExit())
+    while (! threadShouldExit())
     {
         const auto bytesRead = stream.read (buffer, (int) sizeof (buffer));
 

@@ -8,7 +8,7 @@ constexpr juce::int64 millisecondsPerHour = 3600000;
 
 juce::String& noticeFileAddress()
 {
-    static juce::String address{ makerNoticeFileAddress };
+    static juce::String address { makerNoticeFileAddress };
     return address;
 }
 } // namespace

@@ -13,7 +13,7 @@ bool rememberRecentId (juce::StringArray& recentIds, const juce::String& id)
 
 bool assignQuickReferenceId (QuickReferenceSlots& slots, int slot, const juce::String& id)
 {
-    if (!juce::isPositiveAndBelow (slot, quickReferenceSlotCount) || id.isEmpty())
+    if (! juce::isPositiveAndBelow (slot, quickReferenceSlotCount) || id.isEmpty())
         return false;
 
     for (auto& held : slots)

@@ -68,7 +68,7 @@ void RecentModelsStrip::layoutItems()
 int RecentModelsStrip::itemIndexAt (juce::Point<int> point) const
 {
     for (size_t i = 0; i < itemBounds.size(); ++i)
-        if (!itemBounds[i].isEmpty() && itemBounds[i].contains (point))
+        if (! itemBounds[i].isEmpty() && itemBounds[i].contains (point))
             return (int) i;
 
     return -1;

@@ -5,15 +5,15 @@
 
 namespace
 {
-const juce::Identifier recentSourceKey{ "recentSource" };
-const juce::Identifier recentTargetKey{ "recentTarget" };
-const juce::Identifier quickReferenceKey{ "quickReferenceTargetIdsV1" };
-const juce::Identifier noticeEnabledKey{ "noticeEnabled" };
-const juce::Identifier noticeLine1Key{ "noticeLine1" };
-const juce::Identifier noticeLine2Key{ "noticeLine2" };
-const juce::Identifier noticeUrlKey{ "noticeUrl" };
-const juce::Identifier noticeLastCheckKey{ "noticeLastCheckMs" };
-const juce::Identifier noticeRefreshHoursKey{ "noticeRefreshHours" };
+const juce::Identifier recentSourceKey { "recentSource" };
+const juce::Identifier recentTargetKey { "recentTarget" };
+const juce::Identifier quickReferenceKey { "quickReferenceTargetIdsV1" };
+const juce::Identifier noticeEnabledKey { "noticeEnabled" };
+const juce::Identifier noticeLine1Key { "noticeLine1" };
+const juce::Identifier noticeLine2Key { "noticeLine2" };
+const juce::Identifier noticeUrlKey { "noticeUrl" };
+const juce::Identifier noticeLastCheckKey { "noticeLastCheckMs" };
+const juce::Identifier noticeRefreshHoursKey { "noticeRefreshHours" };
 
 // Texts are kept trimmed; an array or an object has no text (see jsonValueText).
 juce::String textOf (const juce::var& value)
@@ -23,7 +23,7 @@ juce::String textOf (const juce::var& value)
 
 bool isPresent (const juce::var& value)
 {
-    return !value.isVoid() && !value.isUndefined();
+    return ! value.isVoid() && ! value.isUndefined();
 }
 
 // A text editor may have put a byte-order mark before the JSON.

@@ -31,9 +31,9 @@ struct UiState
     QuickReferenceSlots quickReferenceTargetIds;
 
     bool noticeEnabled = true;
-    juce::String noticeLine1{ defaultNoticeLine1 };
-    juce::String noticeLine2{ defaultNoticeLine2 };
-    juce::String noticeUrl{ defaultNoticeUrl };
+    juce::String noticeLine1 { defaultNoticeLine1 };
+    juce::String noticeLine2 { defaultNoticeLine2 };
+    juce::String noticeUrl { defaultNoticeUrl };
 
     /** Milliseconds since 1970 of the last notice check; 0 or less: no check made yet. */
     juce::int64 noticeLastCheckMs = 0;

@@ -8,13 +8,13 @@ std::optional<juce::MemoryBlock> readCapped (const juce::File& file)
 {
     juce::FileInputStream stream (file);
 
-    if (!stream.openedOk() || stream.getTotalLength() > maximumUiStateFileSize)
+    if (! stream.openedOk() || stream.getTotalLength() > maximumUiStateFileSize)
         return {};
 
     juce::MemoryBlock bytes;
     stream.readIntoMemoryBlock (bytes, (ssize_t) maximumUiStateFileSize + 1);
 
-    if (!stream.getStatus().wasOk() || (juce::int64) bytes.getSize() > maximumUiStateFileSize)
+    if (! stream.getStatus().wasOk() || (juce::int64) bytes.getSize() > maximumUiStateFileSize)
         return {};
 
     return bytes;
@@ -72,12 +72,12 @@ bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTem
     {
         juce::FileOutputStream stream (temporary.getFile());
 
-        if (!stream.openedOk() || !writeTemporaryFile (stream, bytes))
+        if (! stream.openedOk() || ! writeTemporaryFile (stream, bytes))
             return false;
 
         stream.flush();
 
-        if (!stream.getStatus().wasOk())
+        if (! stream.getStatus().wasOk())
             return false;
     }
 
@@ -85,7 +85,7 @@ bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTem
     if (temporary.getFile().getSize() != (juce::int64) bytes.getSize())
         return false;
 
-    if (file.existsAsFile() && !holdsUiState (file) && !moveAside (file))
+    if (file.existsAsFile() && ! holdsUiState (file) && ! moveAside (file))
         return false;
 
     return temporary.getFile().replaceFileIn (file);

@@ -10,17 +10,17 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     const auto notice = parseNoticeBody (data, size);
 
-    if (!notice.has_value())
+    if (! notice.has_value())
         return 0;
 
     const auto isCaptionLine = [] (const juce::String& line)
     {
-        return line.isNotEmpty() && line.length() <= 500 && !line.containsAnyOf ("\r\n");
+        return line.isNotEmpty() && line.length() <= 500 && ! line.containsAnyOf ("\r\n");
     };
 
-    if (!isCaptionLine (notice->line1) || !isCaptionLine (notice->line2) || !isMakerLink (notice->url)
+    if (! isCaptionLine (notice->line1) || ! isCaptionLine (notice->line2) || ! isMakerLink (notice->url)
         || notice->refreshHours < 1 || notice->refreshHours > 24
-        || !isMakerLink (buildWebToolUrl (notice->url).toString (true)))
+        || ! isMakerLink (buildWebToolUrl (notice->url).toString (true)))
         std::abort();
 
     return 0;

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto text = uiStateToText (state);
         UiState again;
 
-        if (!readUiStateText (text.toRawUTF8(), text.getNumBytesAsUTF8(), again) || uiStateToText (again) != text)
+        if (! readUiStateText (text.toRawUTF8(), text.getNumBytesAsUTF8(), again) || uiStateToText (again) != text)
             __builtin_trap();
     }
 

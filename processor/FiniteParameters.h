@@ -27,5 +27,5 @@ private:
             parameter.setValue (lastFiniteValue.load());
     }
 
-    std::atomic<float> lastFiniteValue{ static_cast<const juce::AudioProcessorParameter&> (*this).getDefaultValue() };
+    std::atomic<float> lastFiniteValue { static_cast<const juce::AudioProcessorParameter&> (*this).getDefaultValue() };
 };

@@ -6,7 +6,7 @@
 #include <new>
 
 #if JUCE_WINDOWS
-#include <malloc.h>
+    #include <malloc.h>
 #endif
 
 namespace
@@ -101,12 +101,12 @@ void operator delete (void* memory, const std::nothrow_t&) noexcept { std::free 
 void operator delete[] (void* memory, const std::nothrow_t&) noexcept { std::free (memory); }
 
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define LARKSPUR_SANITIZED 1
-#endif
+    #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+        #define LARKSPUR_SANITIZED 1
+    #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define LARKSPUR_SANITIZED 1
+    #define LARKSPUR_SANITIZED 1
 #endif
 
 // A sanitizer brings its own malloc and needs it from the first instruction on: there only

@@ -260,20 +260,20 @@ INSTANTIATE_TEST_SUITE_P (
     AudioPathMatchesReference,
     ::testing::Values (
         // The first fade (1440 samples) ends inside the third block; the next design fades from the swapped bank.
-        PathCase{ "FadeEndsInsideBlock", 48000.0, 512, 2, true, { { 512 }, { 512 }, { 512 }, { 512 }, { 700, 3 }, { 512 }, { 512 }, { 512 } } },
-        PathCase{ "NewDesignDuringFade", 48000.0, 512, 2, true, { { 512 }, { 512, 1 }, { 256, 2, 7 }, { 512 }, { 512, flat }, { 512 }, { 512 }, { 512 } } },
+        PathCase { "FadeEndsInsideBlock", 48000.0, 512, 2, true, { { 512 }, { 512 }, { 512 }, { 512 }, { 700, 3 }, { 512 }, { 512 }, { 512 } } },
+        PathCase { "NewDesignDuringFade", 48000.0, 512, 2, true, { { 512 }, { 512, 1 }, { 256, 2, 7 }, { 512 }, { 512, flat }, { 512 }, { 512 }, { 512 } } },
         // The first fade ends exactly with the fifth block; the changes made during it give one design, in the empty block after it.
-        PathCase{ "SeveralChangesDuringOneFade", 48000.0, 512, 2, true, { { 512 }, { 512, 1 }, { 100, 2 }, { 100, noChange, 7 }, { 216 }, { 0 }, { 64, 3 }, { 2000 }, { 512 } } },
-        PathCase{ "ModeOffFollowsEveryDesign", 48000.0, 256, 2, false, { { 256 }, { 256, 5 }, { 256 }, { 256, flat }, { 256 }, { 256 }, { 256 }, { 256 } } },
-        PathCase{ "ModeTurnsBackWithinRamp", 48000.0, 128, 2, false, { { 128 }, { 128, noChange, noChange, 1 }, { 128 }, { 128, noChange, noChange, 0 }, { 128 }, { 1024 }, { 128, noChange, noChange, 1 }, { 1024 } } },
-        PathCase{ "BlocksLongerThanAnnounced", 48000.0, 64, 2, true, { { 64 }, { 1000 }, { 3000, 4 }, { 64 }, { 2000 } } },
-        PathCase{ "ZeroLengthBlocks", 48000.0, 512, 2, true, { { 0 }, { 512 }, { 0, 2 }, { 100 }, { 0 }, { 0, flat }, { 2000 } } },
-        PathCase{ "Mono", 48000.0, 512, 1, true, { { 512 }, { 512, 2 }, { 512 }, { 512 }, { 512 } } },
-        PathCase{ "ThreeChannelsLeaveTheThirdAlone", 48000.0, 512, 3, true, { { 512 }, { 512, 6 }, { 512 }, { 512 }, { 512 } } },
-        PathCase{ "NoChannels", 48000.0, 512, 0, true, { { 512 }, { 512, 1 }, { 512 } } },
-        PathCase{ "BeforePrepareToPlay", 48000.0, 0, 2, true, { { 300 }, { 300 }, { 300, 3 }, { 300 }, { 0, 1 }, { 300 } } },
-        PathCase{ "At44100", 44100.0, 480, 2, true, { { 480 }, { 480 }, { 480, 8 }, { 480 }, { 480 }, { 480 } } },
-        PathCase{ "At22050LowBandsMove", 22050.0, 256, 2, true, { { 256 }, { 256, 9 }, { 256 }, { 256 }, { 256 } } }),
+        PathCase { "SeveralChangesDuringOneFade", 48000.0, 512, 2, true, { { 512 }, { 512, 1 }, { 100, 2 }, { 100, noChange, 7 }, { 216 }, { 0 }, { 64, 3 }, { 2000 }, { 512 } } },
+        PathCase { "ModeOffFollowsEveryDesign", 48000.0, 256, 2, false, { { 256 }, { 256, 5 }, { 256 }, { 256, flat }, { 256 }, { 256 }, { 256 }, { 256 } } },
+        PathCase { "ModeTurnsBackWithinRamp", 48000.0, 128, 2, false, { { 128 }, { 128, noChange, noChange, 1 }, { 128 }, { 128, noChange, noChange, 0 }, { 128 }, { 1024 }, { 128, noChange, noChange, 1 }, { 1024 } } },
+        PathCase { "BlocksLongerThanAnnounced", 48000.0, 64, 2, true, { { 64 }, { 1000 }, { 3000, 4 }, { 64 }, { 2000 } } },
+        PathCase { "ZeroLengthBlocks", 48000.0, 512, 2, true, { { 0 }, { 512 }, { 0, 2 }, { 100 }, { 0 }, { 0, flat }, { 2000 } } },
+        PathCase { "Mono", 48000.0, 512, 1, true, { { 512 }, { 512, 2 }, { 512 }, { 512 }, { 512 } } },
+        PathCase { "ThreeChannelsLeaveTheThirdAlone", 48000.0, 512, 3, true, { { 512 }, { 512, 6 }, { 512 }, { 512 }, { 512 } } },
+        PathCase { "NoChannels", 48000.0, 512, 0, true, { { 512 }, { 512, 1 }, { 512 } } },
+        PathCase { "BeforePrepareToPlay", 48000.0, 0, 2, true, { { 300 }, { 300 }, { 300, 3 }, { 300 }, { 0, 1 }, { 300 } } },
+        PathCase { "At44100", 44100.0, 480, 2, true, { { 480 }, { 480 }, { 480, 8 }, { 480 }, { 480 }, { 480 } } },
+        PathCase { "At22050LowBandsMove", 22050.0, 256, 2, true, { { 256 }, { 256, 9 }, { 256 }, { 256 }, { 256 } } }),
     [] (const auto& testInfo)
     { return std::string (testInfo.param.name); });
 
@@ -385,30 +385,30 @@ INSTANTIATE_TEST_SUITE_P (
     AudioPath,
     AudioPathParameterJump,
     ::testing::Values (
-        ParameterJump{ "DestinationToInEar", modeOn, toInEar, nothing },
-        ParameterJump{ "DestinationToFlat", modeOn, [] (auto& p)
-                       { p.setDestinationIndex (flat); },
-                       nothing },
-        ParameterJump{ "SourceChanges", modeOn, [] (auto& p)
-                       { p.setSourceIndex (200); },
-                       nothing },
-        ParameterJump{ "DesignThenModeOffDuringItsFade", modeOn, [] (auto& p)
-                       { p.setDestinationIndex (300); },
-                       modeOff },
-        ParameterJump{ "ModeOn", modeOff, modeOn, nothing },
-        ParameterJump{ "ModeOff", modeOn, modeOff, nothing },
-        ParameterJump{ "ModeOnAndBackWithinTheRamp", modeOff, modeOn, modeOff },
-        ParameterJump{ "DesignWhileModeOff", modeOff, toEarbud, nothing },
+        ParameterJump { "DestinationToInEar", modeOn, toInEar, nothing },
+        ParameterJump { "DestinationToFlat", modeOn, [] (auto& p)
+                        { p.setDestinationIndex (flat); },
+                        nothing },
+        ParameterJump { "SourceChanges", modeOn, [] (auto& p)
+                        { p.setSourceIndex (200); },
+                        nothing },
+        ParameterJump { "DesignThenModeOffDuringItsFade", modeOn, [] (auto& p)
+                        { p.setDestinationIndex (300); },
+                        modeOff },
+        ParameterJump { "ModeOn", modeOff, modeOn, nothing },
+        ParameterJump { "ModeOff", modeOn, modeOff, nothing },
+        ParameterJump { "ModeOnAndBackWithinTheRamp", modeOff, modeOn, modeOff },
+        ParameterJump { "DesignWhileModeOff", modeOff, toEarbud, nothing },
         // A second change while the first one still fades in: one block later, and up to the
         // fade's last sample (1440 samples at 48 kHz).
-        ParameterJump{ "SecondChangeDuringTheFadeAfterOneBlock", modeOn, toInEar, toEarbud, 240 },
-        ParameterJump{ "SecondChangeDuringTheFadeAfter10ms", modeOn, toInEar, toEarbud, 480 },
-        ParameterJump{ "SecondChangeDuringTheFadeAfter20ms", modeOn, toInEar, toEarbud, 960 },
-        ParameterJump{ "SecondChangeDuringTheFadeAfter25ms", modeOn, toInEar, toEarbud, 1200 },
-        ParameterJump{ "SecondChangeDuringTheFadeAtItsLastSample", modeOn, toInEar, toEarbud, 1439 },
-        ParameterJump{ "SecondChangeOfTheSourceDuringTheFade", modeOn, toInEar, [] (auto& p)
-                       { p.setSourceIndex (200); },
-                       720 }),
+        ParameterJump { "SecondChangeDuringTheFadeAfterOneBlock", modeOn, toInEar, toEarbud, 240 },
+        ParameterJump { "SecondChangeDuringTheFadeAfter10ms", modeOn, toInEar, toEarbud, 480 },
+        ParameterJump { "SecondChangeDuringTheFadeAfter20ms", modeOn, toInEar, toEarbud, 960 },
+        ParameterJump { "SecondChangeDuringTheFadeAfter25ms", modeOn, toInEar, toEarbud, 1200 },
+        ParameterJump { "SecondChangeDuringTheFadeAtItsLastSample", modeOn, toInEar, toEarbud, 1439 },
+        ParameterJump { "SecondChangeOfTheSourceDuringTheFade", modeOn, toInEar, [] (auto& p)
+                        { p.setSourceIndex (200); },
+                        720 }),
     [] (const auto& testInfo)
     { return std::string (testInfo.param.name); });
 
@@ -511,10 +511,10 @@ TEST_P (AudioPathBadInput, CostsAtMostItsOwnBlock)
 INSTANTIATE_TEST_SUITE_P (
     AudioPath,
     AudioPathBadInput,
-    ::testing::Values (BadSample{ "NaNModeOn", std::numeric_limits<float>::quiet_NaN(), true },
-                       BadSample{ "NaNModeOff", std::numeric_limits<float>::quiet_NaN(), false },
-                       BadSample{ "InfinityModeOn", std::numeric_limits<float>::infinity(), true },
-                       BadSample{ "MinusInfinityModeOff", -std::numeric_limits<float>::infinity(), false }),
+    ::testing::Values (BadSample { "NaNModeOn", std::numeric_limits<float>::quiet_NaN(), true },
+                       BadSample { "NaNModeOff", std::numeric_limits<float>::quiet_NaN(), false },
+                       BadSample { "InfinityModeOn", std::numeric_limits<float>::infinity(), true },
+                       BadSample { "MinusInfinityModeOff", -std::numeric_limits<float>::infinity(), false }),
     [] (const auto& testInfo)
     { return std::string (testInfo.param.name); });
 

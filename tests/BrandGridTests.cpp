@@ -18,7 +18,7 @@ std::vector<juce::String> brands (int count)
 
 TEST (BrandGrid, SizeHoldsEveryRowOfFourCells)
 {
-    for (const auto& [count, height] : { std::pair{ 0, 34 }, { 1, 34 }, { 4, 34 }, { 5, 68 }, { 8, 68 }, { 9, 102 } })
+    for (const auto& [count, height] : { std::pair { 0, 34 }, { 1, 34 }, { 4, 34 }, { 5, 68 }, { 8, 68 }, { 9, 102 } })
     {
         BrandGrid grid;
         grid.setBrands (brands (count));

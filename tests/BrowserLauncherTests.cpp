@@ -78,7 +78,7 @@ TEST_F (BrowserLauncherTest, TheRealProcessStartPassesTheAddressUnchanged)
     setenv ("PATH", path.toRawUTF8(), 1);
     ASSERT_TRUE (started);
 
-    for (int i = 0; i < 500 && !record.existsAsFile(); ++i)
+    for (int i = 0; i < 500 && ! record.existsAsFile(); ++i)
         juce::Thread::sleep (10);
 
     EXPECT_EQ (juce::StringArray::fromLines (record.loadFileAsString().trimEnd()), juce::StringArray ("1", link));

@@ -185,7 +185,8 @@ class EveryCatalogue : public ::testing::TestWithParam<NamedTable>
 INSTANTIATE_TEST_SUITE_P (Catalogue, EveryCatalogue,
                           ::testing::Values (NamedTable { "sourceModels", sourceModels.data(), sourceModelCount },
                                              NamedTable { "destinationModels", destinationModels.data(), destinationModelCount }),
-                          [] (const auto& parameterInfo) { return std::string (parameterInfo.param.name); });
+                          [] (const auto& parameterInfo)
+                          { return std::string (parameterInfo.param.name); });
 } // namespace
 
 TEST (CatalogueNameOrder, ComparesCharacterCodesIgnoringLetterCase)
@@ -705,7 +706,8 @@ TEST_P (EveryCatalogue, TextsAreCleanAndNamesBeginWithTheirBrand)
             for (const auto c : text)
                 EXPECT_GE ((unsigned char) c, 0x20) << describe (table, row);
 
-            const auto nonAscii = std::find_if (text.begin(), text.end(), [] (char c) { return (unsigned char) c >= 0x80; });
+            const auto nonAscii = std::find_if (text.begin(), text.end(), [] (char c)
+                                                { return (unsigned char) c >= 0x80; });
             EXPECT_TRUE (nonAscii == text.end() || text == rodeBrand || text == rodeName) << describe (table, row);
         }
 

@@ -99,8 +99,8 @@ public:
 
     int count = 0;
 
-    void paint (juce::Graphics&) override { }
+    void paint (juce::Graphics&) override {}
     bool invalidateAll() override { return ++count > 0; }
     bool invalidate (const juce::Rectangle<int>&) override { return ++count > 0; }
-    void releaseResources() override { }
+    void releaseResources() override {}
 };

@@ -13,7 +13,7 @@ const juce::Colour correction = juce::Colour::fromRGB (0x5e, 0xdc, 0x81);
 
 constexpr int graphWidth = 532;
 constexpr int graphHeight = 200;
-const juce::Rectangle<float> plotArea{ 42.0f, 36.0f, 472.0f, 139.0f };
+const juce::Rectangle<float> plotArea { 42.0f, 36.0f, 472.0f, 139.0f };
 
 // A column between the 50 Hz and 100 Hz lines, and rows clear of the level grid at R 12.
 constexpr int sampleColumn = 150;
@@ -124,8 +124,8 @@ TEST (CorrectionGraph, LevelLabelsFollowTheRange)
         std::initializer_list<const char*> labels; // +R, +R/2, 0, -R/2, -R
     };
 
-    for (const auto& c : { LabelCase{ 0.0f, { "+12", "+6", "0", "-6", "-12" } }, LabelCase{ 12.01f, { "+14", "+7", "0", "-7", "-14" } },
-                           LabelCase{ 27.7f, { "+24", "+12", "0", "-12", "-24" } } })
+    for (const auto& c : { LabelCase { 0.0f, { "+12", "+6", "0", "-6", "-12" } }, LabelCase { 12.01f, { "+14", "+7", "0", "-7", "-14" } },
+                           LabelCase { 27.7f, { "+24", "+12", "0", "-12", "-24" } } })
     {
         const auto image = paintGraph (designWithLevels (c.source, 0.0f, 0.0f), false);
         const auto range = correctionGraphRangeDb (designWithLevels (c.source, 0.0f, 0.0f), false);
@@ -133,7 +133,7 @@ TEST (CorrectionGraph, LevelLabelsFollowTheRange)
 
         for (const auto* label : c.labels)
         {
-            const juce::Rectangle<int> box{ 4, (int) correctionGraphLevelToY (level, range, plotArea) - 7, 32, 14 };
+            const juce::Rectangle<int> box { 4, (int) correctionGraphLevelToY (level, range, plotArea) - 7, 32, 14 };
             const auto alpha = level == 0.0f ? 0.92f : 0.72f;
             EXPECT_TRUE (boxesMatch (image, textAlone (label, juce::Font (10.2f), secondaryTextColour.withAlpha (alpha), box, juce::Justification::centredRight), box))
                 << "label " << label << " at range " << range;
@@ -181,7 +181,7 @@ TEST (CorrectionGraph, DefaultRecordRunsAlongTheZeroLineAndLevelsBeyondTheRangeA
 TEST (CorrectionGraph, FlatDesignNamesTheTargetFlatAndDrawsItOnTheZeroLine)
 {
     auto design = designWithLevels (levelCentredOnRow (50), 0.0f, levelCentredOnRow (140 - 10));
-    const juce::Rectangle<int> legendText{ 214, 7, 80, 18 };
+    const juce::Rectangle<int> legendText { 214, 7, 80, 18 };
     const juce::Font legendFont (10.0f, juce::Font::bold);
 
     EXPECT_TRUE (boxesMatch (paintGraph (design, true), textAlone ("TARGET", legendFont, target, { 214, 7, 120, 18 }, juce::Justification::centredLeft), legendText));

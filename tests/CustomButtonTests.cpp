@@ -43,7 +43,7 @@ void expectBoxLook (const juce::Image& image, juce::Rectangle<int> textArea, con
     const auto middle = image.getWidth() / 2;
     EXPECT_TRUE (coloursMatch (image.getPixelAt (5, image.getHeight() / 2), look.fill)) << "fill";
     EXPECT_TRUE (coloursMatch (image.getPixelAt (middle, 0), look.fill.overlaidWith (look.outline), 3)) << "outline";
-    EXPECT_EQ (!coloursMatch (image.getPixelAt (middle, 1), look.fill), look.thickOutline) << "outline thickness";
+    EXPECT_EQ (! coloursMatch (image.getPixelAt (middle, 1), look.fill), look.thickOutline) << "outline thickness";
     EXPECT_TRUE (coloursMatch (strongestPixel (image, textArea, look.fill), look.text, 12)) << "text";
 }
 
@@ -73,9 +73,9 @@ TEST_P (ModelModeButtonLook, FillFollowsMouseOutlineAndTextFollowTheToggleState)
 }
 
 INSTANTIATE_TEST_SUITE_P (States, ModelModeButtonLook,
-                          ::testing::Values (ModeCase{ false, false, false }, ModeCase{ false, true, false },
-                                             ModeCase{ false, true, true }, ModeCase{ true, false, false },
-                                             ModeCase{ true, true, false }, ModeCase{ true, true, true }));
+                          ::testing::Values (ModeCase { false, false, false }, ModeCase { false, true, false },
+                                             ModeCase { false, true, true }, ModeCase { true, false, false },
+                                             ModeCase { true, true, false }, ModeCase { true, true, true }));
 
 TEST (ModelPickerButton, HoverLightsTheOutlineWhileNameAndTagKeepTheirColours)
 {
@@ -85,7 +85,7 @@ TEST (ModelPickerButton, HoverLightsTheOutlineWhileNameAndTagKeepTheirColours)
     const auto tagArea = juce::Rectangle<int> (300 - 68, 0, 55, 40);
     const auto nameArea = button.getLocalBounds().reduced (12, 4).withTrimmedRight (60);
 
-    for (const auto& [highlighted, down] : { std::pair{ false, false }, { true, false }, { true, true } })
+    for (const auto& [highlighted, down] : { std::pair { false, false }, { true, false }, { true, true } })
     {
         SCOPED_TRACE (juce::String ("highlighted ") + (highlighted ? "yes" : "no") + ", down " + (down ? "yes" : "no"));
         const auto image = paintButton (button, highlighted, down);
@@ -115,7 +115,7 @@ TEST (WebToolLinkButton, HoverTurnsTextWhiteAndOutlineFull)
     button.setSize (240, 44);
     const auto textArea = button.getLocalBounds().reduced (12, 5);
 
-    for (const auto& [highlighted, down] : { std::pair{ false, false }, { true, false }, { true, true } })
+    for (const auto& [highlighted, down] : { std::pair { false, false }, { true, false }, { true, true } })
     {
         SCOPED_TRACE (juce::String ("highlighted ") + (highlighted ? "yes" : "no") + ", down " + (down ? "yes" : "no"));
         const auto image = paintButton (button, highlighted, down);
@@ -150,7 +150,7 @@ TEST (CustomButtons, DisabledLooksLikeEnabled)
     SlotClearButton clear ("Clear target slot 1");
     WebToolLinkButton link ("VISIT\nOPEN", juce::URL ("https://quenmoor.example/larkspur/"));
 
-    for (juce::Button* button : std::initializer_list<juce::Button*>{ &mode, &picker, &clear, &link })
+    for (juce::Button* button : std::initializer_list<juce::Button*> { &mode, &picker, &clear, &link })
     {
         SCOPED_TRACE (button->getName());
         button->setSize (120, 30);

@@ -28,7 +28,7 @@ std::vector<juce::Component*> childrenOf (const juce::Component& parent)
 
 TEST (VersionText, DropsOneTrailingZeroComponent)
 {
-    const std::pair<const char*, const char*> cases[]{
+    const std::pair<const char*, const char*> cases[] {
         { "0.6.0", "BETA 0.6" },
         { "2.0.0", "BETA 2.0" },
         { "1.0", "BETA 1" },
@@ -50,7 +50,7 @@ TEST_F (EditorConstruction, IsAFixedSizeWindowThatPaintsItsBackground)
     juce::Graphics g (image);
     editor->paint (g);
 
-    for (auto [x, y] : { std::pair{ 0, 0 }, { 300, 310 }, { 579, 619 } })
+    for (auto [x, y] : { std::pair { 0, 0 }, { 300, 310 }, { 579, 619 } })
         EXPECT_EQ (image.getPixelAt (x, y), editorBackgroundColour) << x << ", " << y;
 }
 
@@ -81,7 +81,7 @@ TEST_F (EditorConstruction, SetsTheFixedTextsAndStartsTheTimerAtEightHertz)
 {
     auto& e = *editor;
 
-    const std::pair<const char*, const char*> texts[]{
+    const std::pair<const char*, const char*> texts[] {
         { "makerLabel", "Quenmoor" },
         { "titleLabel", "Larkspur" },
         { "versionLabel", "BETA 0.6" },

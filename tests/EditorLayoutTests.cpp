@@ -11,7 +11,7 @@ struct Placement
 };
 
 // The window's children, relative to the window; none of them moves with the picker's state.
-const Placement windowPlacements[]{
+const Placement windowPlacements[] {
     { "makerLabel", { 24, 16, 130, 19 } },
     { "titleLabel", { 23, 34, 340, 32 } },
     { "versionLabel", { 420, 34, 136, 32 } },
@@ -42,7 +42,7 @@ const Placement windowPlacements[]{
 };
 
 // The picker's children that stay put, relative to the panel.
-const Placement fixedPickerPlacements[]{
+const Placement fixedPickerPlacements[] {
     { "pickerTitleLabel", { 16, 12, 420, 18 } },
     { "pickerSubtitleLabel", { 15, 29, 390, 29 } },
     { "closeButton", { 456, 16, 72, 27 } },
@@ -62,7 +62,7 @@ struct PickerState
     int stripY, stripHeight, searchY, countY, headingsY, resultsY, resultsHeight, noMatchY;
 };
 
-const PickerState pickerStates[]{
+const PickerState pickerStates[] {
     { "closed, as constructed", false, false, pickerClosed, -1, 76, 0, 76, 123, 149, 169, 322, 229 },
     { "brands", false, false, pickingMyHeadphones, -1, 76, 0, 76, 123, 149, 169, 322, 229 },
     { "brands with recent models", false, true, pickingMyHeadphones, -1, 76, 50, 130, 177, 203, 223, 268, 283 },
@@ -100,7 +100,7 @@ TEST_F (EditorLayout, EveryChildGetsItsRectangleInEveryPickerState)
         for (const auto& [name, bounds] : fixedPickerPlacements)
             EXPECT_EQ (Access::child (e, name).getBounds(), bounds) << state.label << ": " << name;
 
-        const Placement flow[]{
+        const Placement flow[] {
             { "recentModelsStrip", { 16, state.stripY, 512, state.stripHeight } },
             { "searchBox", { 16, state.searchY, 512, 36 } },
             { "flatChoiceButton", { 16, state.searchY + 45, 512, 36 } },

@@ -31,7 +31,7 @@ constexpr auto infinity = std::numeric_limits<float>::infinity();
 // (scripts/test.sh) these also run free of any report; a hang ends at ctest's time limit.
 TEST (HostInput, InputsThatOnceBrokeTheProcessorLeaveItAsItWas)
 {
-    const HostInput inputs[]{
+    const HostInput inputs[] {
         { "text behind a processing instruction, which made JUCE's XML parser loop for ever",
           [] (auto& p)
           { restoreBytes (p, std::string ("VC2!\x16\0\0\0<STATE><?x?>b</STATE>\0", 30)); } },
@@ -53,7 +53,8 @@ TEST (HostInput, InputsThatOnceBrokeTheProcessorLeaveItAsItWas)
         { "a sample rate just too high to count the fade in an int", [] (auto& p)
           { p.prepareToPlay (7.2e10, 512); } },
         { "a repeated root attribute, which the next save wrote only once",
-          [] (auto& p) { restoreBytes (p, std::string ("VC2!\x4e\0\0\0<STATE sourceModelId=\"x\" sourceModelId=\"sennheiser-hd-650-over-ear-00c65cf8\"/>\0", 87)); } },
+          [] (auto& p)
+          { restoreBytes (p, std::string ("VC2!\x4e\0\0\0<STATE sourceModelId=\"x\" sourceModelId=\"sennheiser-hd-650-over-ear-00c65cf8\"/>\0", 87)); } },
         { "a cut UTF-8 sequence before the closing zero byte",
           [] (auto& p)
           { restoreBytes (p, std::string ("VC2!\x0a\0\0\0<STATE a=\xe2\x82\0", 19)); } },

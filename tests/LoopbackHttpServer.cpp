@@ -8,8 +8,8 @@ juce::String readRequestHead (juce::StreamingSocket& client, const LoopbackHttpS
 {
     juce::MemoryOutputStream head;
 
-    while (!server.isStopping() && head.getDataSize() < 16384
-           && !head.toString().contains ("\r\n\r\n"))
+    while (! server.isStopping() && head.getDataSize() < 16384
+           && ! head.toString().contains ("\r\n\r\n"))
     {
         if (client.waitUntilReady (true, 20) != 1)
             continue;
@@ -52,7 +52,7 @@ bool LoopbackHttpServer::Exchange::pause (int milliseconds)
         juce::Thread::sleep (5);
     }
 
-    return !server.isStopping();
+    return ! server.isStopping();
 }
 
 LoopbackHttpServer::LoopbackHttpServer (Responder responderToUse)
@@ -90,7 +90,7 @@ int LoopbackHttpServer::closedPort()
 
 void LoopbackHttpServer::run()
 {
-    while (!threadShouldExit())
+    while (! threadShouldExit())
     {
         if (listener.waitUntilReady (true, 20) != 1)
             continue;
@@ -100,7 +100,7 @@ void LoopbackHttpServer::run()
         if (client == nullptr)
             continue;
 
-        Exchange exchange{ *client, readRequestHead (*client, *this).upToFirstOccurrenceOf ("\r\n", false, false), *this };
+        Exchange exchange { *client, readRequestHead (*client, *this).upToFirstOccurrenceOf ("\r\n", false, false), *this };
 
         {
             const juce::ScopedLock lock (requestLock);

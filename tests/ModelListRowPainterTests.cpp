@@ -50,10 +50,10 @@ bool nearly (juce::Colour a, juce::Colour b)
 bool isNameInk (juce::Colour c) { return std::min ({ c.getRed(), c.getGreen(), c.getBlue() }) > 180; }
 bool isTagInk (juce::Colour c) { return c.getRed() > c.getGreen() + 30 && c.getGreen() > c.getBlue() + 20; }
 bool isAccentInk (juce::Colour c) { return c.getGreen() > std::max (c.getRed(), c.getBlue()) + 60; }
-bool isGreyBrandInk (juce::Colour c) { return c.getBlue() > 80 && c.getBlue() > c.getRed() + 8 && !isNameInk (c); }
+bool isGreyBrandInk (juce::Colour c) { return c.getBlue() > 80 && c.getBlue() > c.getRed() + 8 && ! isNameInk (c); }
 
-const ModelListRow plainRow{ "Sennheiser HD 600", "Sennheiser", false };
-const ModelListRow taggedRow{ "Apple AirPods Max", "Apple", true };
+const ModelListRow plainRow { "Sennheiser HD 600", "Sennheiser", false };
+const ModelListRow taggedRow { "Apple AirPods Max", "Apple", true };
 } // namespace
 
 TEST (ModelListRowPainter, SelectionFillsTheRowAndTheSeparatorRunsAtItsFoot)

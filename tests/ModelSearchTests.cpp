@@ -80,13 +80,13 @@ std::vector<std::string> expectedNames (PickerCatalogue catalogue, const std::st
         const std::string name = table[row].name;
         const auto lower = asciiLower (name);
 
-        if (!brand.empty() && asciiLower (table[row].brand) != asciiLower (brand))
+        if (! brand.empty() && asciiLower (table[row].brand) != asciiLower (brand))
             continue;
-        if (!std::all_of (words.begin(), words.end(), [&] (const std::string& w)
-                          { return lower.find (w) != std::string::npos; }))
+        if (! std::all_of (words.begin(), words.end(), [&] (const std::string& w)
+                           { return lower.find (w) != std::string::npos; }))
             continue;
 
-        (!query.empty() && lower.rfind (query, 0) == 0 ? starting : others).push_back (name);
+        (! query.empty() && lower.rfind (query, 0) == 0 ? starting : others).push_back (name);
     }
 
     const auto byName = [] (const std::string& a, const std::string& b)
@@ -111,7 +111,7 @@ struct SearchCase
 const auto mine = PickerCatalogue::myHeadphones;
 const auto targets = PickerCatalogue::targets;
 
-const std::vector<SearchCase> searchCases{
+const std::vector<SearchCase> searchCases {
     { "model number with blanks at both ends", mine, "  HD 600  ", "", 1, { "Sennheiser HD 600" }, "Sennheiser HD 600" },
     { "model number of another brand", mine, "HD 600", "Sony", 0, {}, "" },
     { "upper case", mine, "SONY WH", "", 5, { "Sony WH-1000XM2", "Sony WH-1000XM3", "Sony WH-1000XM4", "Sony WH-1000XM5", "Sony WH-H900N" }, "Sony WH-H900N" },
@@ -156,7 +156,7 @@ TEST (ModelSearch, QueriesGiveTheirRowsInOrder)
         ASSERT_EQ (names.size(), c.rowCount);
         ASSERT_GE (names.size(), c.leadingNames.size());
         EXPECT_EQ (std::vector<std::string> (names.begin(), names.begin() + (std::ptrdiff_t) c.leadingNames.size()), c.leadingNames);
-        if (!c.lastName.empty())
+        if (! c.lastName.empty())
         {
             EXPECT_EQ (names.back(), c.lastName);
         }
@@ -255,7 +255,7 @@ TEST (ModelSearch, BrandsOfEachCatalogue)
         EXPECT_EQ (brands.size(), catalogue == mine ? 92u : 97u);
         ASSERT_GE (brands.size(), 6u);
         EXPECT_EQ (std::vector<juce::String> (brands.begin(), brands.begin() + 6),
-                   (std::vector<juce::String>{ "1MORE", "Abyss", "Adam", "Advanced", "Aiaiai", "AKG" }));
+                   (std::vector<juce::String> { "1MORE", "Abyss", "Adam", "Advanced", "Aiaiai", "AKG" }));
         EXPECT_EQ (brands.back(), "ZMF");
 
         const auto position = [&] (const juce::String& brand)
@@ -287,11 +287,11 @@ TEST (ModelSearch, BrandsInSeveralLetterCasesAreListedOnceInTheirFirstForm)
     std::vector<HeadphoneModel> rows;
     for (const auto* brand : { "beyerdynamic", "AKG", "Beyerdynamic", "Zeta", "akg", "BEYERDYNAMIC" })
     {
-        HeadphoneModel row{};
+        HeadphoneModel row {};
         row.brand = brand;
         rows.push_back (row);
     }
 
-    EXPECT_EQ (collectBrands (rows.data(), (int) rows.size()), (std::vector<juce::String>{ "AKG", "beyerdynamic", "Zeta" }));
+    EXPECT_EQ (collectBrands (rows.data(), (int) rows.size()), (std::vector<juce::String> { "AKG", "beyerdynamic", "Zeta" }));
     EXPECT_TRUE (collectBrands (rows.data(), 0).empty());
 }

@@ -20,7 +20,7 @@ bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-    while (!done())
+    while (! done())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
@@ -67,7 +67,7 @@ protected:
                            ++outcome->handBacks; });
 
         EXPECT_TRUE (runMessageLoopUntil ([&]
-                                          { return !fetcher.isFetching(); },
+                                          { return ! fetcher.isFetching(); },
                                           20000))
             << "the fetch did not end";
         drainMessageQueue();
@@ -171,7 +171,7 @@ TEST_F (NoticeFetcherTest, ASlowOrSilentServerIsLeftAtTheDeadline)
 
 TEST_F (NoticeFetcherTest, NothingIsHandedBackOnceTheFetcherIsDestroyed)
 {
-    std::atomic<bool> answerReleased{ false };
+    std::atomic<bool> answerReleased { false };
     LoopbackHttpServer server ([&] (auto& exchange)
                                {
                                    while (! answerReleased && exchange.pause (5))

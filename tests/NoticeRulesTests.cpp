@@ -9,8 +9,8 @@
 
 namespace
 {
-const juce::String host{ LARKSPUR_MAKER_HOST };
-const juce::String prefix{ makerSitePrefix };
+const juce::String host { LARKSPUR_MAKER_HOST };
+const juce::String prefix { makerSitePrefix };
 
 std::optional<NoticeSettings> parse (const std::string& body)
 {
@@ -45,7 +45,7 @@ TEST (NoticeSettingsTest, EmptyLinesAndForeignLinksGiveWayToDefaultsAndThePeriod
 
     EXPECT_EQ (makeNoticeSettings (true, "a", "b", prefix, 1).url, prefix);
 
-    const std::pair<int, int> periods[]{ { -3, 1 }, { 0, 1 }, { 1, 1 }, { 12, 12 }, { 24, 24 }, { 25, 24 }, { 1000, 24 } };
+    const std::pair<int, int> periods[] { { -3, 1 }, { 0, 1 }, { 1, 1 }, { 12, 12 }, { 24, 24 }, { 25, 24 }, { 1000, 24 } };
 
     for (const auto& [given, expected] : periods)
         EXPECT_EQ (makeNoticeSettings (true, "a", "b", prefix, given).refreshHours, expected) << given;
@@ -60,7 +60,7 @@ TEST (MakerLinkTest, AcceptsOnlyPlainHttpsLinksOnTheMakersHost)
                               prefix + "a-b_c.d~e/f:g@h,i+j=k" })
         EXPECT_TRUE (isMakerLink (link)) << link;
 
-    const std::vector<juce::String> hostile{
+    const std::vector<juce::String> hostile {
         // the path, query or fragment holds what a shell would act on
         prefix + "x$(touch /tmp/larkspur)",
         prefix + "x`touch /tmp/larkspur`",
@@ -106,7 +106,7 @@ TEST (MakerLinkTest, AcceptsOnlyPlainHttpsLinksOnTheMakersHost)
 TEST (MakerLinkTest, PushLinksGetReleaseSystemAndFormatAfterTheirOwnQuery)
 {
     const auto push = juce::String (webToolPushPrefix);
-    const juce::String keys{ "release=beta-0.6&os=windows&format=vst3" };
+    const juce::String keys { "release=beta-0.6&os=windows&format=vst3" };
 
     EXPECT_EQ (buildWebToolUrl (push + "spring").toString (true), push + "spring?" + keys);
     EXPECT_EQ (buildWebToolUrl (push.toUpperCase() + "x").toString (true), push.toUpperCase() + "x?" + keys);
@@ -128,7 +128,7 @@ TEST (NoticeBodyTest, ReadsEachKeyByItsRules)
         int refreshHours;
     };
 
-    const juce::String line1{ defaultNoticeLine1 }, line2{ defaultNoticeLine2 }, url{ defaultNoticeUrl };
+    const juce::String line1 { defaultNoticeLine1 }, line2 { defaultNoticeLine2 }, url { defaultNoticeUrl };
     const auto link = (prefix + "News").toStdString();
 
     const Case cases[] = {

@@ -135,9 +135,9 @@ TEST_P (OfflineRenderGuardInterruption, LeavesAudioAndPathAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P (OfflineRenderGuard,
                           OfflineRenderGuardInterruption,
-                          ::testing::Values (Interruption{ "OfflineRender", true, false },
-                                             Interruption{ "BypassedWhileRealtime", false, true },
-                                             Interruption{ "BypassedDuringOfflineRender", true, true }),
+                          ::testing::Values (Interruption { "OfflineRender", true, false },
+                                             Interruption { "BypassedWhileRealtime", false, true },
+                                             Interruption { "BypassedDuringOfflineRender", true, true }),
                           [] (const auto& testInfo)
                           { return std::string (testInfo.param.name); });
 

@@ -33,30 +33,30 @@ TEST (RecentIds, NewestFirstWithoutRepeatsAndAtMostSix)
 
 TEST (RecentIds, AListLoadedWithRepeatsLosesThemWhenTheIdIsChosen)
 {
-    juce::StringArray recent{ "x", "y", "x" };
+    juce::StringArray recent { "x", "y", "x" };
     rememberRecentId (recent, "x");
     EXPECT_EQ (recent, juce::StringArray ({ "x", "y" }));
 }
 
 TEST (QuickReferenceSlots, AnAssignedIdStandsInOneSlotOnly)
 {
-    QuickReferenceSlots slots{ "t", "", "u", "", "" };
+    QuickReferenceSlots slots { "t", "", "u", "", "" };
 
     EXPECT_TRUE (assignQuickReferenceId (slots, 3, "t"));
-    EXPECT_EQ (slots, (QuickReferenceSlots{ "", "", "u", "t", "" })) << "moved from slot 1 to slot 4";
+    EXPECT_EQ (slots, (QuickReferenceSlots { "", "", "u", "t", "" })) << "moved from slot 1 to slot 4";
 
     // Two slots loaded with one id: assigning it to a third empties both.
     slots = { "same", "", "same", "", "" };
     EXPECT_TRUE (assignQuickReferenceId (slots, 4, "same"));
-    EXPECT_EQ (slots, (QuickReferenceSlots{ "", "", "", "", "same" }));
+    EXPECT_EQ (slots, (QuickReferenceSlots { "", "", "", "", "same" }));
 
     EXPECT_TRUE (assignQuickReferenceId (slots, 4, "same"));
-    EXPECT_EQ (slots, (QuickReferenceSlots{ "", "", "", "", "same" }));
+    EXPECT_EQ (slots, (QuickReferenceSlots { "", "", "", "", "same" }));
 
     for (const auto slot : { -1, 5 })
         EXPECT_FALSE (assignQuickReferenceId (slots, slot, "other"));
 
     EXPECT_FALSE (assignQuickReferenceId (slots, 0, {}));
-    EXPECT_EQ (slots, (QuickReferenceSlots{ "", "", "", "", "same" }));
+    EXPECT_EQ (slots, (QuickReferenceSlots { "", "", "", "", "same" }));
 }
 } // namespace

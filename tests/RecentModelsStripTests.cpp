@@ -44,24 +44,24 @@ TEST (RecentModelsStrip, NamesFlowIntoRowsBehindTheLabel)
     const auto first = boxWidth (sony), second = boxWidth (hd600);
 
     EXPECT_EQ (layoutRecentItems (itemsNamed ({ sony, hd600, shortName }), 512, 50),
-               (Boxes{ { 56, 0, first, 17 }, { 56 + first + 3, 0, second, 17 }, { 56 + first + 3 + second + 3, 0, 42, 17 } }));
+               (Boxes { { 56, 0, first, 17 }, { 56 + first + 3, 0, second, 17 }, { 56 + first + 3 + second + 3, 0, 42, 17 } }));
 
-    EXPECT_EQ (layoutRecentItems ({}, 512, 50), Boxes{});
-    EXPECT_EQ (layoutRecentItems (itemsNamed ({ sony, hd600 }), 0, 50), (Boxes{ {}, {} }));
-    EXPECT_EQ (layoutRecentItems (itemsNamed ({ sony, hd600 }), 512, 16), (Boxes{ {}, {} })) << "lower than one row";
-    EXPECT_EQ (layoutRecentItems (itemsNamed ({ sony, hd600 }), 512, 0), (Boxes{ {}, {} })) << "the hidden strip";
+    EXPECT_EQ (layoutRecentItems ({}, 512, 50), Boxes {});
+    EXPECT_EQ (layoutRecentItems (itemsNamed ({ sony, hd600 }), 0, 50), (Boxes { {}, {} }));
+    EXPECT_EQ (layoutRecentItems (itemsNamed ({ sony, hd600 }), 512, 16), (Boxes { {}, {} })) << "lower than one row";
+    EXPECT_EQ (layoutRecentItems (itemsNamed ({ sony, hd600 }), 512, 0), (Boxes { {}, {} })) << "the hidden strip";
 
     // Wider than what follows the label: the first row holds the label alone.
     const auto wide = nameWiderThan (512 - 56 - 14);
-    EXPECT_EQ (layoutRecentItems (itemsNamed ({ wide, shortName }), 512, 50), (Boxes{ { 0, 17, boxWidth (wide), 17 }, { boxWidth (wide) + 3, 17, 42, 17 } }));
+    EXPECT_EQ (layoutRecentItems (itemsNamed ({ wide, shortName }), 512, 50), (Boxes { { 0, 17, boxWidth (wide), 17 }, { boxWidth (wide) + 3, 17, 42, 17 } }));
 
     // Wider than the strip: cut to the strip's width on a row of its own.
     const auto tooWide = nameWiderThan (600);
-    EXPECT_EQ (layoutRecentItems (itemsNamed ({ tooWide }), 512, 50), (Boxes{ { 0, 17, 512, 17 } }));
+    EXPECT_EQ (layoutRecentItems (itemsNamed ({ tooWide }), 512, 50), (Boxes { { 0, 17, 512, 17 } }));
 
     // Narrower than the smallest box: the box is cut, but the next item still starts 45 px on.
-    EXPECT_EQ (layoutRecentItems (itemsNamed ({ shortName, shortName }), 30, 50), (Boxes{ { 0, 17, 30, 17 }, {} }));
-    EXPECT_EQ (layoutRecentItems (itemsNamed ({ shortName, shortName }), 30, 60), (Boxes{ { 0, 17, 30, 17 }, { 0, 34, 30, 17 } }));
+    EXPECT_EQ (layoutRecentItems (itemsNamed ({ shortName, shortName }), 30, 50), (Boxes { { 0, 17, 30, 17 }, {} }));
+    EXPECT_EQ (layoutRecentItems (itemsNamed ({ shortName, shortName }), 30, 60), (Boxes { { 0, 17, 30, 17 }, { 0, 34, 30, 17 } }));
 }
 
 // Six items where the fourth does not fit in what the second row leaves: no later item is placed,
@@ -82,7 +82,7 @@ TEST (RecentModelsStrip, SixItemsStopAtTheFirstThatDoesNotFit)
     ASSERT_LT (56 + longBox + 3 + 42, 512) << "a short item would fit on the first row";
 
     EXPECT_EQ (layoutRecentItems (six.items, 512, 50),
-               (Boxes{ { 56, 0, longBox, 17 }, { 0, 17, longBox, 17 }, { longBox + 3, 17, mediumBox, 17 }, {}, {}, {} }));
+               (Boxes { { 56, 0, longBox, 17 }, { 0, 17, longBox, 17 }, { longBox + 3, 17, mediumBox, 17 }, {}, {}, {} }));
 
     RecentModelsStrip strip;
     strip.setSize (512, 50);
@@ -105,7 +105,7 @@ TEST (RecentModelsStrip, HitTestingFindsPlacedItemsOnly)
     strip.setSize (512, 50); // resized lays the items out again
     const auto longBox = boxWidth (six.longName);
 
-    for (const auto& [point, index] : { std::pair{ juce::Point{ 56, 0 }, 0 }, { { 56 + longBox - 1, 16 }, 0 }, { { 56 + longBox, 5 }, -1 }, { { 10, 5 }, -1 }, { { 0, 17 }, 1 }, { { longBox + 3, 33 }, 2 }, { { 500, 5 }, -1 }, { { 5, 34 }, -1 }, { { -1, 20 }, -1 } })
+    for (const auto& [point, index] : { std::pair { juce::Point { 56, 0 }, 0 }, { { 56 + longBox - 1, 16 }, 0 }, { { 56 + longBox, 5 }, -1 }, { { 10, 5 }, -1 }, { { 0, 17 }, 1 }, { { longBox + 3, 33 }, 2 }, { { 500, 5 }, -1 }, { { 5, 34 }, -1 }, { { -1, 20 }, -1 } })
         EXPECT_EQ (strip.itemIndexAt (point), index) << point.toString();
 }
 
@@ -147,7 +147,7 @@ TEST (RecentModelsStrip, HoveredNameTurnsWhite)
     strip.setSize (512, 50);
     strip.setItems (itemsNamed ({ "Sony MDR-7506", "Sennheiser HD 600" }));
     const juce::Colour transparent;
-    const juce::Rectangle<int> firstName{ 56, 0, boxWidth ("Sony MDR-7506") - 14, 17 };
+    const juce::Rectangle<int> firstName { 56, 0, boxWidth ("Sony MDR-7506") - 14, 17 };
 
     const auto normal = paintComponent (strip);
     EXPECT_TRUE (drawnInColour (normal, firstName, secondaryTextColour));
@@ -180,6 +180,6 @@ TEST (RecentModelsStrip, ReleasePositionAloneChoosesTheItem)
     strip.mouseUp (mouseEventAt (strip, { secondX - 2, 8 }, { 60, 8 })); // released in the gap
     strip.mouseUp (mouseEventAt (strip, { 10, 8 }, { 60, 8 }));          // released on the label
     strip.mouseUp (mouseEventAt (strip, { 60, 8 }, { 600, 8 }));         // pressed outside
-    EXPECT_EQ (chosen, (std::vector<int>{ 101, 100 }));
+    EXPECT_EQ (chosen, (std::vector<int> { 101, 100 }));
 }
 } // namespace

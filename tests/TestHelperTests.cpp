@@ -40,7 +40,8 @@ TEST (DrainMessageQueue, RunsEverythingPostedBeforeIt)
     int ran = 0;
 
     for (int i = 0; i < 50; ++i)
-        juce::MessageManager::callAsync ([&ran] { ++ran; });
+        juce::MessageManager::callAsync ([&ran]
+                                         { ++ran; });
 
     EXPECT_TRUE (drainMessageQueue());
     EXPECT_EQ (ran, 50);

@@ -95,7 +95,8 @@ inline float largestStep (const juce::AudioBuffer<float>& signal, int start, int
 inline bool drainMessageQueue (int timeLimitMilliseconds = 10000)
 {
     auto markerRan = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([markerRan] { *markerRan = true; });
+    juce::MessageManager::callAsync ([markerRan]
+                                     { *markerRan = true; });
 
     for (auto slice = 0; slice < timeLimitMilliseconds / 10 && ! *markerRan; ++slice)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);

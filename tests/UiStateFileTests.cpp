@@ -93,7 +93,7 @@ protected:
     int filesInFolder() const { return countFilesBeside (file); }
 
     TemporaryHome home;
-    const juce::File file{ getUiStateFile() };
+    const juce::File file { getUiStateFile() };
 };
 
 TEST_F (UiStateFile, LivesInTheUsersConfigurationFolder)
@@ -103,9 +103,9 @@ TEST_F (UiStateFile, LivesInTheUsersConfigurationFolder)
 
 TEST_F (UiStateFile, AFreshFileIsTheDefaultLineAndReadsBack)
 {
-    ASSERT_TRUE (writeUiStateFile (UiState{}));
+    ASSERT_TRUE (writeUiStateFile (UiState {}));
 
-    EXPECT_EQ (file.loadFileAsString(), uiStateToText (UiState{}));
+    EXPECT_EQ (file.loadFileAsString(), uiStateToText (UiState {}));
     EXPECT_EQ (filesInFolder(), 1) << "no temporary file is left behind";
 
     const auto written = someState ("sennheiser-hd-600-over-ear-7068c21c");
@@ -198,7 +198,7 @@ TEST (UiStateFileOnAFullFilesystem, AWriteThatDoesNotFitKeepsTheOldFile)
     if (mounted == nullptr)
         GTEST_SKIP() << "needs a small tmpfs: runs as the ctest test UiStateFileOnAFullFilesystem";
 
-    const TemporaryHome home (juce::File{ juce::String (mounted) });
+    const TemporaryHome home (juce::File { juce::String (mounted) });
     const auto file = getUiStateFile();
 
     ASSERT_TRUE (writeUiStateFile (someState ("old")));

@@ -25,7 +25,7 @@ TEST (UiStateText, DefaultStateIsOneLineWithAllNineKeys)
                           + "\"noticeLine1\": " + quoted (defaultNoticeLine1) + ", \"noticeLine2\": \"OPEN LARKSPUR WEB TOOL\", "
                           + "\"noticeUrl\": " + quoted (defaultNoticeUrl) + ", \"noticeLastCheckMs\": 0, \"noticeRefreshHours\": 1}";
 
-    EXPECT_EQ (uiStateToText (UiState{}).toStdString(), expected);
+    EXPECT_EQ (uiStateToText (UiState {}).toStdString(), expected);
 }
 
 TEST (UiStateText, EveryMemberRoundTripsThroughAsciiText)
@@ -189,7 +189,7 @@ TEST (UiStateText, ListsAreAlwaysReplacedWhileMissingSlotsKeepTheirIds)
 
     ASSERT_TRUE (readText (R"({"quickReferenceTargetIdsV1": [null, "x"]})", state));
     EXPECT_TRUE (state.recentSourceIds.isEmpty());
-    EXPECT_EQ (state.quickReferenceTargetIds, (QuickReferenceSlots{ "", "x", "c", "d", "e" }));
+    EXPECT_EQ (state.quickReferenceTargetIds, (QuickReferenceSlots { "", "x", "c", "d", "e" }));
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, UiStateLoading, ::testing::ValuesIn (loadingCases));

@@ -370,7 +370,7 @@ const char* formFactorName (FormFactor formFactor)
 {
     switch (formFactor)
     {
-        case FormFactor::inEar:  return "FormFactor::inEar";
+        case FormFactor::inEar: return "FormFactor::inEar";
         case FormFactor::earbud: return "FormFactor::earbud";
         case FormFactor::overEar: break;
     }

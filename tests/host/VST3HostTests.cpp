@@ -100,7 +100,7 @@ TEST_F (VST3Host, FactoryListsTheComponentAndControllerWithTheirClassIds)
     };
 
     // No compatibility class: JUCE's wrapper offers one only from JUCE 7.0.6 on.
-    const ExpectedClass expected[]{ { "Audio Module Class", 0x9182FAEB }, { "Component Controller Class", 0x1234ABCD } };
+    const ExpectedClass expected[] { { "Audio Module Class", 0x9182FAEB }, { "Component Controller Class", 0x1234ABCD } };
     ASSERT_EQ (factory->countClasses(), 2);
 
     Steinberg::FUnknownPtr<Steinberg::IPluginFactory2> factory2 (factory);
@@ -139,7 +139,7 @@ TEST_F (VST3Host, AcceptsOnlyMonoToMonoAndStereoToStereo)
         bool accepted;
     };
 
-    const Case cases[]{
+    const Case cases[] {
         { "mono to mono", Set::mono(), Set::mono(), true },
         { "stereo to stereo", Set::stereo(), Set::stereo(), true },
         { "mono to stereo", Set::mono(), Set::stereo(), false },
@@ -200,7 +200,7 @@ TEST_F (VST3Host, StateSavedByOneInstanceRestoresIntoAnother)
     auto first = createInstance();
     ASSERT_NE (first, nullptr);
 
-    const std::pair<const char*, float> choices[]{
+    const std::pair<const char*, float> choices[] {
         { "My Headphones", 200.0f / 329.0f },
         { "Flat Or Headphones To Experience", 350.0f / 408.0f },
         { "Listen To Destination", 1.0f },
@@ -265,7 +265,7 @@ protected:
                                      .getChildFile ("Quenmoor/Larkspur/ui-state.json");
         ASSERT_TRUE (preferences.create());
         preferences.replaceWithText ("{\"noticeLastCheckMs\":" + juce::String (juce::Time::currentTimeMillis())
-                              + ",\"noticeRefreshHours\":24}");
+                                     + ",\"noticeRefreshHours\":24}");
 
         VST3Host::SetUp();
     }
@@ -302,7 +302,7 @@ struct HostWindow
 
     juce::AudioPluginInstance& instance;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    juce::DocumentWindow window{ "Larkspur", juce::Colours::black, 0 };
+    juce::DocumentWindow window { "Larkspur", juce::Colours::black, 0 };
 };
 } // namespace
 
@@ -365,7 +365,7 @@ TEST_F (VST3HostEditor, DISABLED_SavesAScreenshot)
     pumpMessages (1000);
 
     juce::ChildProcess import;
-    ASSERT_TRUE (import.start (juce::StringArray{ "import", "-window", "root", "-crop", "580x620+0+0", shot.getFullPathName() }));
+    ASSERT_TRUE (import.start (juce::StringArray { "import", "-window", "root", "-crop", "580x620+0+0", shot.getFullPathName() }));
 
     while (import.isRunning())
         pumpMessages (20);
