@@ -51,12 +51,25 @@ protected:
 
     static void clickAt (juce::Point<int> point)
     {
+        auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+        const auto lastPressBefore = mouse.getLastMouseDownTime();
+
         // A synchronous move waits for the pointer to move, which it never does when it is
         // already there.
         if (juce::Desktop::getMousePosition() == point)
             xdotool ({ "click", "1" });
         else
             xdotool ({ "mousemove", "--sync", juce::String (point.x), juce::String (point.y), "click", "1" });
+
+        // On a busy machine the window may get the press and its release only after xdotool has
+        // ended: wait until both have been handled.
+        for (int waited = 0; waited < 5000; waited += 10)
+        {
+            if (mouse.getLastMouseDownTime() != lastPressBefore && ! mouse.getCurrentModifiers().isAnyMouseButtonDown())
+                break;
+
+            pumpMessages (10);
+        }
     }
 
     /** A click in the middle of a component, wherever it stands on screen. */
