@@ -17,8 +17,19 @@ class EditorFixture : public ::testing::Test
 protected:
     using Access = LarkspurAudioProcessorEditorTestAccess;
 
+    void SetUp() override
+    {
+        if (const auto reason = whyTheEditorMustNotOpen(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
+
+        editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+    }
+
     void TearDown() override
     {
+        if (editor == nullptr)
+            return;
+
         processor.editorBeingDeleted (editor.get());
         editor.reset();
     }
@@ -26,5 +37,5 @@ protected:
     ScopedTemporaryHome home;
     ScopedNoticeFileAddress noticeAddress;
     LarkspurAudioProcessor processor;
-    std::unique_ptr<LarkspurAudioProcessorEditor> editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+    std::unique_ptr<LarkspurAudioProcessorEditor> editor;
 };
