@@ -19,10 +19,8 @@ protected:
 
     void SetUp() override
     {
-        if (const auto reason = whyTheEditorMustNotOpen(); reason.isNotEmpty())
-            GTEST_SKIP() << reason;
-
-        editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+        if (editor == nullptr)
+            GTEST_SKIP() << whyTheEditorMustNotOpen();
     }
 
     void TearDown() override
@@ -37,5 +35,7 @@ protected:
     ScopedTemporaryHome home;
     ScopedNoticeFileAddress noticeAddress;
     LarkspurAudioProcessor processor;
-    std::unique_ptr<LarkspurAudioProcessorEditor> editor;
+    std::unique_ptr<LarkspurAudioProcessorEditor> editor = whyTheEditorMustNotOpen().isEmpty()
+                                                               ? std::make_unique<LarkspurAudioProcessorEditor> (processor)
+                                                               : nullptr;
 };
