@@ -15,6 +15,9 @@ if [ -x "$wine" ]; then
     trap '"$wineserver" -k 2> /dev/null || true' EXIT
     # Made once, before the tests start side by side.
     "$wine" wineboot --init > /dev/null 2>&1
+    # Without a window manager Wine waits two seconds for every window it maps to be managed;
+    # unmanaged windows are shown at once.
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
 fi
 
 ctest --test-dir "$build_windows" --output-on-failure --parallel "$(nproc)"
