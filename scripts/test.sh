@@ -18,19 +18,12 @@ echo "== Bounded fuzz runs"
 ctest --test-dir "$build-fuzz" --output-on-failure --verbose || status=$?
 
 # --- Windows x86-64 ---------------------------------------------------------------------------------
-# ctest runs the Windows programs under Wine (the build's emulator) in the build's own Wine prefix.
-# Without a Windows build, the Linux build's tests report the Windows tests skipped, with the reason.
+# ctest runs the Windows programs under Wine (the build's emulator) in the build's own Wine prefix,
+# on a virtual display. Without a Windows build, the Linux build's tests report the Windows tests
+# skipped, with the reason.
 build_windows="$(dirname "$build")/build-windows"
 if [ -f "$build_windows/CTestTestfile.cmake" ]; then
-    wine="$(sed -n 's/^LARKSPUR_WINE:FILEPATH=//p' "$build_windows/CMakeCache.txt")"
-    if [ -x "$wine" ]; then
-        export WINEPREFIX="$build_windows/wine-prefix" WINEDEBUG=-all
-        wineserver="$(dirname "$wine")/wineserver"
-        trap '"$wineserver" -k 2> /dev/null || true' EXIT
-        # Made once, before the tests start side by side.
-        "$wine" wineboot --init > /dev/null 2>&1
-    fi
-    ctest --test-dir "$build_windows" --output-on-failure --parallel "$(nproc)" || status=$?
+    "$here/scripts/with-virtual-display.sh" "$here/scripts/windows-tests.sh" "$build_windows" || status=$?
 fi
 
 exit "$status"

@@ -17,8 +17,17 @@ class EditorFixture : public ::testing::Test
 protected:
     using Access = LarkspurAudioProcessorEditorTestAccess;
 
+    void SetUp() override
+    {
+        if (editor == nullptr)
+            GTEST_SKIP() << whyTheEditorMustNotOpen();
+    }
+
     void TearDown() override
     {
+        if (editor == nullptr)
+            return;
+
         processor.editorBeingDeleted (editor.get());
         editor.reset();
     }
@@ -26,5 +35,7 @@ protected:
     ScopedTemporaryHome home;
     ScopedNoticeFileAddress noticeAddress;
     LarkspurAudioProcessor processor;
-    std::unique_ptr<LarkspurAudioProcessorEditor> editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+    std::unique_ptr<LarkspurAudioProcessorEditor> editor = whyTheEditorMustNotOpen().isEmpty()
+                                                               ? std::make_unique<LarkspurAudioProcessorEditor> (processor)
+                                                               : nullptr;
 };

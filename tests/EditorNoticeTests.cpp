@@ -37,6 +37,13 @@ bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
 class EditorNotice : public ::testing::Test
 {
 protected:
+    // Each check depends on the time of the last one kept in ui-state.json.
+    void SetUp() override
+    {
+        if (const auto reason = whyThePreferencesFileIsShared(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
+    }
+
     void TearDown() override { closeEditor(); }
 
     void openEditor()

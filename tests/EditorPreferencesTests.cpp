@@ -32,6 +32,14 @@ const int rode = destinationIndexNamed ("R\303\230DE NTH-100");
 class EditorPreferences : public EditorFixture
 {
 protected:
+    void SetUp() override
+    {
+        if (const auto reason = whyThePreferencesFileIsShared(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
+
+        EditorFixture::SetUp();
+    }
+
     /** Closes the editor, leaves the text as the user's file and opens a new editor on it. */
     void reopenWith (const juce::String& fileText)
     {

@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "TestHelpers.h"
 #include "editor/MakerSite.h"
 #include "editor/NoticeBody.h"
 #include "editor/NoticeFetcher.h"
@@ -16,6 +17,11 @@ constexpr juce::int64 checkTime = 1700000000123;
 const std::string noticeBody = "{\"enabled\": true, \"line1\": \"Spring update\", \"line2\": \"READ MORE\", \"url\": \""
                                + std::string (makerSitePrefix) + "news\", \"refresh_hours\": 6}";
 
+// Windows itself ends such a read at once.
+const char* const wineCannotCancelAWaitingRead =
+    "under Wine, WinINet's InternetCloseHandle does not end a read waiting for data on another thread "
+    "and the receive timeouts are not applied: the fetch would wait for the server";
+
 bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -29,17 +35,6 @@ bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
     }
 
     return true;
-}
-
-// Runs every message posted so far: a marker posted now runs after them.
-void drainMessageQueue()
-{
-    auto marker = std::make_shared<std::atomic<bool>> (false);
-    juce::MessageManager::callAsync ([marker]
-                                     { *marker = true; });
-    runMessageLoopUntil ([&]
-                         { return marker->load(); },
-                         5000);
 }
 
 struct Outcome
@@ -146,6 +141,9 @@ TEST_F (NoticeFetcherTest, AnUnreachableServerGivesNothing)
 
 TEST_F (NoticeFetcherTest, ASlowOrSilentServerIsLeftAtTheDeadline)
 {
+    if (runsUnderWine())
+        GTEST_SKIP() << wineCannotCancelAWaitingRead;
+
     const std::pair<const char*, LoopbackHttpServer::Responder> cases[] = {
         // no length announced: without the deadline this answer would take over twenty minutes to
         // reach the size cap
@@ -171,6 +169,9 @@ TEST_F (NoticeFetcherTest, ASlowOrSilentServerIsLeftAtTheDeadline)
 
 TEST_F (NoticeFetcherTest, NothingIsHandedBackOnceTheFetcherIsDestroyed)
 {
+    if (runsUnderWine())
+        GTEST_SKIP() << wineCannotCancelAWaitingRead;
+
     std::atomic<bool> answerReleased { false };
     LoopbackHttpServer server ([&] (auto& exchange)
                                {

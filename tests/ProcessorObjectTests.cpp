@@ -147,6 +147,9 @@ TEST (ProcessorObject, BypassedBlockIsLeftExactlyAsItCameInEitherMode)
 
 TEST (ProcessorObject, CreatesAFixedSizeEditorThatHostsCanOpenAndClose)
 {
+    if (const auto reason = whyTheEditorMustNotOpen(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
+
     const ScopedTemporaryHome home;
     const ScopedNoticeFileAddress noticeAddress;
     LarkspurAudioProcessor processor;

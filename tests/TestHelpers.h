@@ -104,6 +104,45 @@ inline bool drainMessageQueue (int timeLimitMilliseconds = 10000)
     return *markerRan;
 }
 
+/** Whether this Windows program runs under Wine rather than on Windows itself: Wine's ntdll has an
+    export of its own that Windows lacks. */
+inline bool runsUnderWine()
+{
+#if JUCE_WINDOWS
+    juce::DynamicLibrary ntdll ("ntdll.dll");
+    return ntdll.getFunction ("wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
+/** Why the user's application-data folder, where the editor keeps ui-state.json, is not a folder of
+    this test's own, or an empty text where ScopedTemporaryHome makes it one (on Linux, where it
+    lies under HOME). On Windows it does not follow HOME: every test process run side by side shares
+    one file there. A test that depends on that file's contents skips with this reason; the same
+    logic runs in the Linux build. */
+inline juce::String whyThePreferencesFileIsShared()
+{
+#if JUCE_WINDOWS
+    return "on Windows the user's application-data folder does not follow HOME, so every test process "
+           "shares one ui-state.json there; the Linux build runs this test";
+#else
+    return {};
+#endif
+}
+
+/** Why no test may open the editor here, or an empty text: the editor reads and writes the user's
+    ui-state.json, which on Windows itself is the real user's file. Under Wine it lies in the
+    build's own Wine prefix. */
+inline juce::String whyTheEditorMustNotOpen()
+{
+    if (whyThePreferencesFileIsShared().isNotEmpty() && ! runsUnderWine())
+        return "on Windows the editor would read and write the real user's ui-state.json, which does not "
+               "follow HOME: the editor's tests run under Wine and on Linux only";
+
+    return {};
+}
+
 /** A new empty folder that serves as the process's home folder (HOME) while the object lives, so
     that everything kept under the user's folders (~/.config on Linux) lands there. The destructor
     gives HOME back its earlier value, or unsets it, and deletes the folder. One at a time. */

@@ -257,6 +257,9 @@ protected:
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
             GTEST_SKIP() << "no display: run under xvfb-run";
 
+        if (const auto reason = whyTheEditorMustNotOpen(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
+
         // The bundle's editor keeps its preferences under the user's folders and would fetch the
         // maker's notice when none was checked lately: a private home whose file says a check has
         // just been made keeps the test off the network and away from the real user's file.
