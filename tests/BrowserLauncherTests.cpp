@@ -1,4 +1,4 @@
-#include "editor/BrowserLauncher.h"
+#include "BrowserProcessRecorder.h"
 #include "editor/MakerLink.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +7,6 @@
 
 namespace
 {
-juce::Array<juce::StringArray> startedProcesses;
-
-bool recordProcess (const juce::StringArray& arguments)
-{
-    startedProcesses.add (arguments);
-    return true;
-}
-
 class BrowserLauncherTest : public ::testing::Test
 {
 protected:

@@ -17,21 +17,6 @@ using Access = LarkspurAudioProcessorEditorTestAccess;
 
 const juce::String prefix { makerSitePrefix };
 
-bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
-}
-
 /** An editor whose notice check goes to a server of the test's own on 127.0.0.1, which answers
     with the test's body (after holding it back while asked to). */
 class EditorNotice : public ::testing::Test

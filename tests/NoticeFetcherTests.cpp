@@ -22,21 +22,6 @@ const char* const wineCannotCancelAWaitingRead =
     "under Wine, WinINet's InternetCloseHandle does not end a read waiting for data on another thread "
     "and the receive timeouts are not applied: the fetch would wait for the server";
 
-bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
-}
-
 struct Outcome
 {
     std::optional<NoticeSettings> notice;

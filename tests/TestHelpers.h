@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,6 +142,22 @@ inline juce::String whyTheEditorMustNotOpen()
                "follow HOME: the editor's tests run under Wine and on Linux only";
 
     return {};
+}
+
+/** Runs the message loop until done() holds or the time limit has passed; false on the limit. */
+inline bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
 }
 
 /** A new empty folder that serves as the process's home folder (HOME) while the object lives, so
