@@ -11,6 +11,10 @@
 /** The name that destination index 0 shows wherever a single model name is expected. */
 inline constexpr auto flatModelName = "FLAT";
 
+/** The text of destination index 0 where it stands among the model names: the first choice of
+    "destination" and the picker's name for it. */
+inline constexpr auto flatChoiceText = "FLAT - Correct My Headphones To A Neutral Response";
+
 /** The nearest valid source index: 0 ... sourceModelCount - 1. */
 int clampSourceIndex (int sourceIndex) noexcept;
 

@@ -4,6 +4,7 @@
 #include "ModelListRowPainter.h"
 #include "ModelSearch.h"
 #include "PickerTexts.h"
+#include "UiState.h"
 #include "processor/LarkspurAudioProcessor.h"
 #include "processor/MessageBoxIfDisplayed.h"
 
@@ -115,13 +116,10 @@ void LarkspurAudioProcessorEditor::selectBrand (const juce::String& brand)
     searchBox.grabKeyboardFocus();
 }
 
+// No brand: the same steps give the grid of every brand and the default placeholder.
 void LarkspurAudioProcessorEditor::showAllBrands()
 {
-    selectedBrand.clear();
-    searchBox.clear();
-    searchBox.setTextToShowWhenEmpty (searchPlaceholder ({}), searchPlaceholderColour());
-    refreshPicker();
-    searchBox.grabKeyboardFocus();
+    selectBrand ({});
 }
 
 void LarkspurAudioProcessorEditor::chooseFlatTarget()
@@ -139,24 +137,28 @@ void LarkspurAudioProcessorEditor::chooseModelRow (int row)
     if (! juce::isPositiveAndBelow (row, (int) filteredModelIndices.size()))
         return;
 
-    const auto modelIndex = filteredModelIndices[(size_t) row];
-    const auto kind = pickerMode == pickingMyHeadphones ? pickingMyHeadphones : pickingTarget;
+    applyPickerChoice (filteredModelIndices[(size_t) row]);
+    closePicker();
+}
 
-    if (kind == pickingMyHeadphones)
+// What choosing a model does, from the result list and from the recent strip alike: the slot
+// being filled first, then the processor, then the recent list.
+void LarkspurAudioProcessorEditor::applyPickerChoice (int modelIndex)
+{
+    if (pickerMode == pickingMyHeadphones)
     {
         processorRef.setSourceIndex (modelIndex);
+        rememberRecentModel (pickingMyHeadphones, modelIndex);
     }
-    else
+    else if (pickerMode == pickingTarget && modelIndex >= 1)
     {
-        if (assigningSlot >= 0)
+        if (juce::isPositiveAndBelow (assigningSlot, quickReferenceSlotCount))
             assignQuickReference (assigningSlot, modelIndex);
 
         processorRef.setDestinationIndex (modelIndex);
         processorRef.setListenToDestination (true);
+        rememberRecentModel (pickingTarget, modelIndex);
     }
-
-    rememberRecentModel (kind, modelIndex);
-    closePicker();
 }
 
 juce::String LarkspurAudioProcessorEditor::getModelDisplayName (int modelIndex) const

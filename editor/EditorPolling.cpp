@@ -1,6 +1,6 @@
 #include "LarkspurAudioProcessorEditor.h"
 
-#include "catalogue/ModelChoice.h"
+#include "UiState.h"
 #include "processor/LarkspurAudioProcessor.h"
 
 namespace
@@ -47,10 +47,9 @@ void LarkspurAudioProcessorEditor::timerCallback()
     listenToMyHeadphonesButton.setToggleState (! listening, juce::dontSendNotification);
     listenToFlatButton.setToggleState (listening && destinationIndex == 0, juce::dontSendNotification);
 
-    for (int slot = 0; slot < 5; ++slot)
+    for (int slot = 0; slot < quickReferenceSlotCount; ++slot)
     {
-        const auto& id = quickReferenceTargetIds[(size_t) slot];
-        const auto slotIndex = id.isEmpty() ? -1 : destinationIndexForId (id.toRawUTF8());
+        const auto slotIndex = findModelIndex (pickingTarget, quickReferenceTargetIds[(size_t) slot]);
         getQuickReferenceButton (slot).setToggleState (listening && destinationIndex > 0 && slotIndex == destinationIndex,
                                                        juce::dontSendNotification);
     }

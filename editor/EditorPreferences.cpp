@@ -200,20 +200,6 @@ void LarkspurAudioProcessorEditor::refreshRecentModels()
 
 void LarkspurAudioProcessorEditor::chooseRecentModel (int modelIndex)
 {
-    if (pickerMode == pickingMyHeadphones)
-    {
-        processorRef.setSourceIndex (modelIndex);
-        rememberRecentModel (pickingMyHeadphones, modelIndex);
-    }
-    else if (pickerMode == pickingTarget && modelIndex >= 1)
-    {
-        if (juce::isPositiveAndBelow (assigningSlot, quickReferenceSlotCount))
-            assignQuickReference (assigningSlot, modelIndex);
-
-        processorRef.setDestinationIndex (modelIndex);
-        processorRef.setListenToDestination (true);
-        rememberRecentModel (pickingTarget, modelIndex);
-    }
-
+    applyPickerChoice (modelIndex);
     closePicker();
 }

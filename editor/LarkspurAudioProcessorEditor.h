@@ -51,6 +51,7 @@ private:
     void showAllBrands();
     void chooseFlatTarget();
     void chooseModelRow (int row);
+    void applyPickerChoice (int modelIndex);
     juce::String getModelDisplayName (int modelIndex) const;
     juce::String getModelBrand (int modelIndex) const;
     bool isConsumerCheckModel (int modelIndex) const;

@@ -6,8 +6,6 @@
 
 namespace
 {
-const char* const flatChoiceName = "FLAT - Correct My Headphones To A Neutral Response";
-
 int firstModelIndex (PickerCatalogue catalogue)
 {
     return catalogue == PickerCatalogue::myHeadphones ? 0 : 1;
@@ -22,9 +20,9 @@ int lastModelIndex (PickerCatalogue catalogue)
 const HeadphoneModel* clampedModel (PickerCatalogue catalogue, int modelIndex)
 {
     if (catalogue == PickerCatalogue::myHeadphones)
-        return sourceModelForIndex (juce::jlimit (0, sourceModelCount - 1, modelIndex));
+        return sourceModelForIndex (clampSourceIndex (modelIndex));
 
-    return destinationModelForIndex (juce::jmin (modelIndex, destinationModelCount));
+    return destinationModelForIndex (clampDestinationIndex (modelIndex));
 }
 
 std::vector<juce::String> makeLowerCaseNames (PickerCatalogue catalogue)
@@ -55,7 +53,7 @@ juce::String lowerCaseName (PickerCatalogue catalogue, int modelIndex)
 juce::String pickerModelName (PickerCatalogue catalogue, int modelIndex)
 {
     const auto* model = clampedModel (catalogue, modelIndex);
-    return model != nullptr ? juce::String::fromUTF8 (model->name) : juce::String (flatChoiceName);
+    return model != nullptr ? juce::String::fromUTF8 (model->name) : juce::String (flatChoiceText);
 }
 
 juce::String pickerModelBrand (PickerCatalogue catalogue, int modelIndex)

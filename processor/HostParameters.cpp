@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr auto flatChoiceText = "FLAT - Correct My Headphones To A Neutral Response";
 constexpr auto defaultDestinationModelName = "Sony MDR-7506";
 
 // A raw "mode" value at or above this counts as on.
