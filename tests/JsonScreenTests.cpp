@@ -13,19 +13,9 @@ juce::var screen (const std::string& text, JsonLimits limitsToUse = limits)
     return parseScreenedJson (text.data(), text.size(), limitsToUse);
 }
 
-std::string repeated (const std::string& part, size_t count)
-{
-    std::string text;
-
-    for (size_t i = 0; i < count; ++i)
-        text += part;
-
-    return text;
-}
-
 std::string nested (size_t depth)
 {
-    return repeated ("[", depth) + repeated ("]", depth);
+    return std::string (depth, '[') + std::string (depth, ']');
 }
 
 std::string objectWithMembers (int count)
@@ -94,7 +84,7 @@ TEST (JsonScreen, RefusesWhatIsNotPlainJson)
         "[\"\xff\"]",
         "[\"x\"]\xe2\x82",
         "[\"\xf0",
-        repeated ("[", 1000000),
+        std::string (1000000, '['),
     };
 
     for (const auto& text : refused)

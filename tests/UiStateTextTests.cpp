@@ -194,16 +194,6 @@ TEST (UiStateText, ListsAreAlwaysReplacedWhileMissingSlotsKeepTheirIds)
 
 INSTANTIATE_TEST_SUITE_P (Cases, UiStateLoading, ::testing::ValuesIn (loadingCases));
 
-std::string repeated (const std::string& part, size_t count)
-{
-    std::string text;
-
-    for (size_t i = 0; i < count; ++i)
-        text += part;
-
-    return text;
-}
-
 std::string manyMembers (int count)
 {
     std::string text = "{";
@@ -233,7 +223,7 @@ const std::vector<RefusedCase> refusedCases {
     { "not JSON", "recentSource = x" },
     { "a minus sign at the end", R"({"noticeRefreshHours": -)" },
     { "an integer beyond 64 bits", R"({"noticeLastCheckMs": 9223372036854775808})" },
-    { "nesting deeper than sixteen", "{\"a\":" + repeated ("[", 16) + repeated ("]", 16) + "}" },
+    { "nesting deeper than sixteen", "{\"a\":" + std::string (16, '[') + std::string (16, ']') + "}" },
     { "more members than allowed", manyMembers (uiStateJsonLimits.maximumMembersPerObject + 1) },
     { "an encoded surrogate", "{\"noticeLine1\": \"\xed\xa0\x80\"}" },
     { "a byte-order mark alone", "\xef\xbb\xbf" },
@@ -268,7 +258,7 @@ TEST (UiStateText, ScreeningLetsThroughWhatTheFileMayHold)
     const std::vector<Accepted> accepted {
         { "a byte-order mark", "\xef\xbb\xbf{\"noticeRefreshHours\": 5}", [] (const UiState& s)
           { return s.noticeRefreshHours == 5; } },
-        { "nesting of sixteen", "{\"x\":" + repeated ("[", 15) + repeated ("]", 15) + ", \"noticeRefreshHours\": 6}",
+        { "nesting of sixteen", "{\"x\":" + std::string (15, '[') + std::string (15, ']') + ", \"noticeRefreshHours\": 6}",
           [] (const UiState& s)
           { return s.noticeRefreshHours == 6; } },
         { "a surrogate pair escaped in capitals", R"({"noticeLine1": "\uD834\uDD1E"})",
