@@ -23,14 +23,43 @@ constexpr int stateVersion = 3;
 constexpr int blockHeaderSize = 8;
 constexpr int maximumElementCount = 256;
 
+// JUCE's XML parser reads a character reference up to its ';' and then steps over the character
+// that ended it, so a reference that breaks off ("&#x" at the end of the text, "&#x1 ") makes it step
+// over whatever follows, the end of the text included. It also stops counting at 8 hexadecimal or 12
+// decimal digits and reads a longer reference as another character. JUCE itself writes only
+// "&#" decimal digits ";" (for every character outside plain ASCII in an attribute value, say).
+constexpr size_t longestHexReference = 8;
+constexpr size_t longestDecimalReference = 12;
+
+bool hasOnlyWellFormedCharacterReferences (std::string_view text)
+{
+    for (auto start = text.find ("&#"); start != std::string_view::npos; start = text.find ("&#", start + 2))
+    {
+        auto digits = text.substr (start + 2);
+        const auto isHex = ! digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
+
+        if (isHex)
+            digits.remove_prefix (1);
+
+        const auto length = digits.find_first_not_of (isHex ? "0123456789abcdefABCDEF" : "0123456789");
+
+        if (length == 0 || length == std::string_view::npos || digits[length] != ';'
+            || length > (isHex ? longestHexReference : longestDecimalReference))
+            return false;
+    }
+
+    return true;
+}
+
 // Screens a block before JUCE parses its text. JUCE's XML parser accepts a document that ends
 // inside its root element, so a block that holds less text than its header announces (one cut
 // short) would restore part of a state. It also descends once per nesting level and expands the
 // entities of a document type declaration recursively, so a few crafted bytes could exhaust the
 // stack of the host's thread. Text behind a processing instruction makes it rewind to that
-// instruction for ever, and text that is not UTF-8 makes JUCE read past the end of the block.
-// A state never declares a document type, holds no processing instruction beyond the XML
-// declaration at its very start, and holds a handful of elements.
+// instruction for ever, and text that is not UTF-8, or a character reference that is not whole,
+// makes JUCE read past the end of the text. A state never declares a document type, holds no
+// processing instruction beyond the XML declaration at its very start, and holds a handful of
+// elements.
 bool isSafeToParse (const void* data, int sizeInBytes)
 {
     if (sizeInBytes <= blockHeaderSize)
@@ -45,7 +74,7 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     auto text = std::string_view (static_cast<const char*> (data) + blockHeaderSize, textLength);
     text = text.substr (0, text.find ('\0'));
 
-    if (! isValidUtf8 (text))
+    if (! isValidUtf8 (text) || ! hasOnlyWellFormedCharacterReferences (text))
         return false;
 
     const auto declarationEnd = text.rfind ("<?xml", 0) == 0 ? std::string_view ("<?xml").size() : 0;
