@@ -1,6 +1,7 @@
 #include "LarkspurAudioProcessor.h"
 
 #include "ModelChoice.h"
+#include "NumberText.h"
 #include "Utf8Text.h"
 
 #include <cmath>
@@ -11,6 +12,9 @@ namespace
 const juce::Identifier stateVersionAttribute { "lkStateVersion" };
 const juce::Identifier sourceIdAttribute { "sourceModelId" };
 const juce::Identifier destinationIdAttribute { "destinationModelId" };
+const juce::Identifier parameterElement { "PARAM" };
+const juce::Identifier parameterIdAttribute { "id" };
+const juce::Identifier parameterValueAttribute { "value" };
 
 // States written before the model ids hold the two choices as normalised values, mapped onto
 // the first 100 source rows and the first 201 destination indices.
@@ -111,6 +115,20 @@ bool hasRepeatedProperty (const juce::ValueTree& tree)
     return false;
 }
 
+// A restored tree keeps what the plug-in does not know, elements and attributes alike, and every
+// save writes it again. A number that is not finite ("nan", "-inf", "1e999") is left out there:
+// JUCE's parameter tree writes none, and no state this plug-in saves holds one. Anything else,
+// text that merely begins like such a number included, is saved as it came.
+void dropNonFiniteNumbers (juce::XmlElement& element)
+{
+    for (int i = element.getNumAttributes(); --i >= 0;)
+        if (isNonFiniteNumber (element.getAttributeValue (i)))
+            element.removeAttribute (element.getAttributeName (i));
+
+    for (auto* child : element.getChildIterator())
+        dropNonFiniteNumbers (*child);
+}
+
 // The stored text may be anything ("inf", "nan", 1e300): it is brought into [0, 1] before the
 // rounding, so that lround always sees a finite value. NaN reads as 0.
 int legacyIndex (double normalisedValue, int lastIndex)
@@ -123,12 +141,20 @@ int legacyIndex (double normalisedValue, int lastIndex)
 // see a value that is not a number. Such a value is dropped, so the parameter takes its default.
 void dropNaNParameterValues (juce::ValueTree& tree)
 {
-    const juce::Identifier parameterElement { "PARAM" };
-    const juce::Identifier valueAttribute { "value" };
-
     for (auto child : tree)
-        if (child.hasType (parameterElement) && std::isnan (static_cast<float> (child.getProperty (valueAttribute))))
-            child.removeProperty (valueAttribute, nullptr);
+        if (child.hasType (parameterElement) && std::isnan (static_cast<float> (child.getProperty (parameterValueAttribute))))
+            child.removeProperty (parameterValueAttribute, nullptr);
+}
+
+// JUCE's parameter tree writes a parameter's value into the tree only when the value changes, so a
+// restored text that takes a parameter where it already stood ("inf" for "mode" while it is on)
+// stays in the tree, and a save would write it again. A save writes the parameters' own values. The
+// tree gives each parameter the first child that carries its ID, whatever that child's type.
+void writeParameterValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters)
+{
+    for (const auto* id : { ParameterIDs::source, ParameterIDs::destination, ParameterIDs::mode })
+        if (auto child = state.getChildWithProperty (parameterIdAttribute, id); child.isValid())
+            child.setProperty (parameterValueAttribute, parameters.getRawParameterValue (id)->load(), nullptr);
 }
 } // namespace
 
@@ -142,12 +168,16 @@ void LarkspurAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     const auto* source = sourceModelForIndex (clampSourceIndex (getSourceIndex()));
     const auto* destination = destinationModelForIndex (clampDestinationIndex (getDestinationIndex()));
 
+    writeParameterValues (state, parameters);
     state.setProperty (stateVersionAttribute, stateVersion, nullptr);
     state.setProperty (sourceIdAttribute, juce::String::fromUTF8 (source->id), nullptr);
     state.setProperty (destinationIdAttribute, juce::String::fromUTF8 (destination != nullptr ? destination->id : flatModelName), nullptr);
 
     if (const auto xml = state.createXml())
+    {
+        dropNonFiniteNumbers (*xml);
         copyXmlToBinary (*xml, destData);
+    }
 }
 
 void LarkspurAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

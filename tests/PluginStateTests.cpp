@@ -1,4 +1,5 @@
 #include "LarkspurAudioProcessorTestAccess.h"
+#include "ProcessorSoundness.h"
 
 #include <gtest/gtest.h>
 
@@ -482,6 +483,48 @@ TEST_F (PluginState, OddValuesInsideAWellFormedStateGiveSoundValues)
 
         expectSound (processor, c.label);
     }
+}
+
+// A restore keeps what the plug-in does not know and saves it again, but never a number that is not
+// finite, wherever it stands; anything else, text that merely begins like such a number included,
+// is saved as it came.
+TEST_F (PluginState, RestoredStatesSaveNoNumberThatIsNotFinite)
+{
+    const std::pair<const char*, const char*> cases[] {
+        { "a value of an element it does not know", "<STATE><A value=\"nan\"/></STATE>" },
+        { "a parameter it does not have", "<STATE><PARAM id=\"x\" value=\"1e999\"/></STATE>" },
+        { "an attribute nested deeper", "<STATE><A><B c=\"-inf\"/></A></STATE>" },
+        { "root attributes, legacy ones among them", "<STATE source=\"inf\" destination=\"-Infinity\" gain=\" NaN \"/>" },
+        { "values of its own parameters", "<STATE><PARAM id=\"source\" value=\"+INF\" c=\"-1e400\"/><PARAM id=\"mode\" value=\"inf\"/></STATE>" },
+    };
+
+    for (const auto& [label, text] : cases)
+    {
+        restore (processor, blockOf (text));
+        EXPECT_EQ (findUnsoundness (processor), juce::String()) << label;
+    }
+
+    // Values that take the parameters where they already stand, which JUCE's parameter tree leaves
+    // in the tree as they came: the save writes the parameters' own values.
+    const auto lastRows = attribute ("sourceModelId", sourceId (329)) + " " + attribute ("destinationModelId", destinationId (407));
+    setValues (processor, { 329, 408, true });
+    save (processor);
+    restore (processor, stateBlock (lastRows, "inf", "Infinity", "inf"));
+    EXPECT_EQ (valuesOf (processor), (Values { 329, 408, true }));
+    EXPECT_EQ (findUnsoundness (processor), juce::String()) << "values that leave the parameters where they stood";
+
+    restore (processor, blockOf ("<STATE note=\"Nancy\" level=\"1e999 dB\"><A value=\"2.5\" b=\"info\"><B c=\"-1e-999\"/></A></STATE>"));
+    const auto xml = xmlOf (save (processor));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("note"), "Nancy");
+    EXPECT_EQ (xml->getStringAttribute ("level"), "1e999 dB");
+
+    const auto* unknown = xml->getChildByName ("A");
+    ASSERT_NE (unknown, nullptr);
+    EXPECT_EQ (unknown->getStringAttribute ("value"), "2.5");
+    EXPECT_EQ (unknown->getStringAttribute ("b"), "info");
+    ASSERT_NE (unknown->getChildByName ("B"), nullptr);
+    EXPECT_EQ (unknown->getChildByName ("B")->getStringAttribute ("c"), "-1e-999");
 }
 
 TEST_F (PluginState, RandomBytesAndMutatedStatesNeverLeaveAnUnsoundProcessor)
