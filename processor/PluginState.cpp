@@ -98,6 +98,22 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     return true;
 }
 
+// JUCE's parameter tree reads the stored values with JUCE's number reader, and so does this
+// plug-in the legacy ones: an attribute whose exponent that reader cannot count is refused before
+// anything reads it, wherever it stands. No real state comes near such a number.
+bool hasUnreadableNumber (const juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (hasOverlongExponent (element.getAttributeValue (i)))
+            return true;
+
+    for (const auto* child : element.getChildIterator())
+        if (hasUnreadableNumber (*child))
+            return true;
+
+    return false;
+}
+
 // JUCE's parser keeps an attribute that repeats a name (also as "base64:" plus that name), the
 // tree then holds both, and its next save writes only one: the project would reopen on other
 // values than it was saved with. JUCE never writes such an element.
@@ -187,7 +203,7 @@ void LarkspurAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()) || hasUnreadableNumber (*xml))
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);

@@ -65,6 +65,12 @@ TEST (HostInput, InputsThatOnceBrokeTheProcessorLeaveItAsItWas)
           { restoreBytes (p, std::string ("VC2!\x0a\0\0\0<STATE>&#x", 18)); } },
         { "an attribute value that ends inside a character reference", [] (auto& p)
           { restoreBytes (p, std::string ("VC2!\x0e\0\0\0<STATE a=\"&#x1", 22)); } },
+        { "an exponent of ten digits, which overflowed JUCE's number reader in the parameter tree",
+          [] (auto& p)
+          { restoreBytes (p, std::string ("VC2!\x38\0\0\0<STATE><PARAM id=\"source\" value=\"1e1000000000\"/></STATE>\0", 65)); } },
+        { "the same exponent spelled with a character reference, in an element the plug-in does not know",
+          [] (auto& p)
+          { restoreBytes (p, std::string ("VC2!\x28\0\0\0<STATE><A b=\"1e&#49;000000000\"/></STATE>\0", 49)); } },
     };
 
     for (const auto& input : inputs)

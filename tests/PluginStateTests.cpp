@@ -459,6 +459,7 @@ TEST_F (PluginState, OddValuesInsideAWellFormedStateGiveSoundValues)
         { "infinite values", stateBlock (unknownIds, "inf", "1e300", "1e39"), Values { 329, 408, true } },
         { "negative infinite values", stateBlock (unknownIds, "-inf", "-1e300", "-1e39"), Values { 0, 0, false } },
         { "out-of-range values", stateBlock (unknownIds, "330", "-1", "2"), Values { 329, 0, true } },
+        { "exponents of nine digits behind leading zeros", stateBlock (unknownIds, "1e0000999999999", "-1e-999999999", "1E+999999999"), Values { 329, 0, true } },
         { "fractional values", stateBlock (unknownIds, "2.5", "7.49", "0.5"), std::nullopt },
         { "a hundred thousand digits", stateBlock (unknownIds, longText, "-" + longText, longText), Values { 329, 0, true } },
         { "a hundred thousand character id", stateBlock (attribute ("sourceModelId", longText) + " " + attribute ("destinationModelId", longText), "5", "6", "1"), Values { 5, 6, true } },
