@@ -285,7 +285,9 @@ TEST (HostParameters, HostValuesOutsideZeroToOneAreClampedByEveryParameter)
             EXPECT_EQ (findUnsoundness (processor), juce::String()) << id << " set to " << value;
 
             if (juce::String (id) == "mode")
+            {
                 EXPECT_EQ (Access::getModeTarget (processor), expected) << value;
+            }
         }
     }
 }
