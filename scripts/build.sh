@@ -9,7 +9,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LARKSPUR_BUILD_DIR:-$here/build}"
 
 packages=(juce-modules-source cmake g++ make ninja-build pkg-config libgtest-dev libbenchmark-dev
-          xvfb x11-utils xdotool imagemagick ardour clang libclang-rt-14-dev)
+          xvfb x11-utils xdotool imagemagick ardour clang libclang-rt-14-dev valgrind)
 # Windows: the cross compiler with posix threads, zlib for it, Debian's source-package unpacker for
 # libpng and libjpeg, and Wine to run the Windows tests.
 packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)

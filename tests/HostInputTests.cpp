@@ -60,6 +60,17 @@ TEST (HostInput, InputsThatOnceBrokeTheProcessorLeaveItAsItWas)
           { restoreBytes (p, std::string ("VC2!\x0a\0\0\0<STATE a=\xe2\x82\0", 19)); } },
         { "an overlong UTF-8 form of '<'", [] (auto& p)
           { restoreBytes (p, std::string ("VC2!\x0a\0\0\0<STATE a=\xc0\xbc\0", 19)); } },
+        { "text that ends inside a character reference, which made JUCE's XML parser read past the text",
+          [] (auto& p)
+          { restoreBytes (p, std::string ("VC2!\x0a\0\0\0<STATE>&#x", 18)); } },
+        { "an attribute value that ends inside a character reference", [] (auto& p)
+          { restoreBytes (p, std::string ("VC2!\x0e\0\0\0<STATE a=\"&#x1", 22)); } },
+        { "an exponent of ten digits, which overflowed JUCE's number reader in the parameter tree",
+          [] (auto& p)
+          { restoreBytes (p, std::string ("VC2!\x38\0\0\0<STATE><PARAM id=\"source\" value=\"1e1000000000\"/></STATE>\0", 65)); } },
+        { "the same exponent spelled with a character reference, in an element the plug-in does not know",
+          [] (auto& p)
+          { restoreBytes (p, std::string ("VC2!\x28\0\0\0<STATE><A b=\"1e&#49;000000000\"/></STATE>\0", 49)); } },
     };
 
     for (const auto& input : inputs)
@@ -86,13 +97,14 @@ TEST (HostInput, InputsThatOnceBrokeTheProcessorLeaveItAsItWas)
     }
 }
 
-// Where the checks above refuse, a real state still passes: an XML declaration at the start and
-// letters beyond ASCII inside the text.
+// Where the checks above refuse, a real state still passes: an XML declaration at the start,
+// letters beyond ASCII inside the text, and the character references JUCE writes for them (and
+// for line breaks) when it saves the state again.
 TEST (HostInput, DeclarationAndNonAsciiLettersStillLoad)
 {
     LarkspurAudioProcessor processor;
     const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <STATE note=\"R\xc3\x98"
-                             "DE \xf0\x9f\x8e\xa7\" sourceModelId=\""
+                             "DE \xf0\x9f\x8e\xa7&#10;&#x9;&quot;\" sourceModelId=\""
                              + std::string (sourceModels[12].id) + "\">"
                                                                    "<PARAM id=\"source\" value=\"12\"/><PARAM id=\"mode\" value=\"1\"/></STATE>";
     std::string block ("VC2!\0\0\0\0", 8);
@@ -101,4 +113,18 @@ TEST (HostInput, DeclarationAndNonAsciiLettersStillLoad)
 
     EXPECT_EQ (processor.getSourceIndex(), 12);
     EXPECT_TRUE (processor.getListenToDestination());
+
+    const juce::String note { juce::CharPointer_UTF8 ("R\xc3\x98"
+                                                      "DE \xf0\x9f\x8e\xa7\n\t\"") };
+    EXPECT_EQ (LarkspurAudioProcessorTestAccess::getLiveState (processor).getProperty ("note").toString(), note);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const juce::String savedText { juce::CharPointer_UTF8 (static_cast<const char*> (saved.getData()) + 8) };
+    EXPECT_TRUE (savedText.contains ("note=\"R&#216;DE &#127911;&#10;&#9;&quot;\"")) << savedText;
+
+    LarkspurAudioProcessor reloaded;
+    reloaded.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (reloaded.getSourceIndex(), 12);
+    EXPECT_EQ (LarkspurAudioProcessorTestAccess::getLiveState (reloaded).getProperty ("note").toString(), note);
 }

@@ -1,4 +1,5 @@
 #include "LarkspurAudioProcessorTestAccess.h"
+#include "ProcessorSoundness.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,35 @@ TEST (HostParameters, ModelChangesMarkTheCorrectionDirtyAndModeChangesOnlyMoveTh
 
         EXPECT_EQ (Access::isCorrectionDirty (processor), c.dirty) << c.label;
         EXPECT_EQ (Access::getModeTarget (processor), c.modeTarget) << c.label;
+    }
+}
+
+// A host may set any float. The two choices bring it into their range themselves, and "mode" does
+// the same, so that the parameter tree, its listener and the saved state see a value in 0..1.
+TEST (HostParameters, HostValuesOutsideZeroToOneAreClampedByEveryParameter)
+{
+    const std::pair<float, float> cases[] { { -1.0f, 0.0f }, { 2.0f, 1.0f }, { 1.0e30f, 1.0f }, { -1.0e30f, 0.0f } };
+
+    for (const auto* id : { "source", "destination", "mode" })
+    {
+        for (const auto& [value, expected] : cases)
+        {
+            LarkspurAudioProcessor processor;
+            auto& p = parameter (processor, id);
+
+            p.setValue (value);
+            EXPECT_EQ (p.getValue(), expected) << id << " set to " << value;
+
+            p.setValueNotifyingHost (0.5f);
+            p.setValueNotifyingHost (value);
+            EXPECT_EQ (p.getValue(), expected) << id << " set to " << value << " notifying the host";
+            EXPECT_EQ (findUnsoundness (processor), juce::String()) << id << " set to " << value;
+
+            if (juce::String (id) == "mode")
+            {
+                EXPECT_EQ (Access::getModeTarget (processor), expected) << value;
+            }
+        }
     }
 }
 

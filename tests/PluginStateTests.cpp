@@ -1,4 +1,5 @@
 #include "LarkspurAudioProcessorTestAccess.h"
+#include "ProcessorSoundness.h"
 
 #include <gtest/gtest.h>
 
@@ -458,6 +459,7 @@ TEST_F (PluginState, OddValuesInsideAWellFormedStateGiveSoundValues)
         { "infinite values", stateBlock (unknownIds, "inf", "1e300", "1e39"), Values { 329, 408, true } },
         { "negative infinite values", stateBlock (unknownIds, "-inf", "-1e300", "-1e39"), Values { 0, 0, false } },
         { "out-of-range values", stateBlock (unknownIds, "330", "-1", "2"), Values { 329, 0, true } },
+        { "exponents of nine digits behind leading zeros", stateBlock (unknownIds, "1e0000999999999", "-1e-999999999", "1E+999999999"), Values { 329, 0, true } },
         { "fractional values", stateBlock (unknownIds, "2.5", "7.49", "0.5"), std::nullopt },
         { "a hundred thousand digits", stateBlock (unknownIds, longText, "-" + longText, longText), Values { 329, 0, true } },
         { "a hundred thousand character id", stateBlock (attribute ("sourceModelId", longText) + " " + attribute ("destinationModelId", longText), "5", "6", "1"), Values { 5, 6, true } },
@@ -482,6 +484,48 @@ TEST_F (PluginState, OddValuesInsideAWellFormedStateGiveSoundValues)
 
         expectSound (processor, c.label);
     }
+}
+
+// A restore keeps what the plug-in does not know and saves it again, but never a number that is not
+// finite, wherever it stands; anything else, text that merely begins like such a number included,
+// is saved as it came.
+TEST_F (PluginState, RestoredStatesSaveNoNumberThatIsNotFinite)
+{
+    const std::pair<const char*, const char*> cases[] {
+        { "a value of an element it does not know", "<STATE><A value=\"nan\"/></STATE>" },
+        { "a parameter it does not have", "<STATE><PARAM id=\"x\" value=\"1e999\"/></STATE>" },
+        { "an attribute nested deeper", "<STATE><A><B c=\"-inf\"/></A></STATE>" },
+        { "root attributes, legacy ones among them", "<STATE source=\"inf\" destination=\"-Infinity\" gain=\" NaN \"/>" },
+        { "values of its own parameters", "<STATE><PARAM id=\"source\" value=\"+INF\" c=\"-1e400\"/><PARAM id=\"mode\" value=\"inf\"/></STATE>" },
+    };
+
+    for (const auto& [label, text] : cases)
+    {
+        restore (processor, blockOf (text));
+        EXPECT_EQ (findUnsoundness (processor), juce::String()) << label;
+    }
+
+    // Values that take the parameters where they already stand, which JUCE's parameter tree leaves
+    // in the tree as they came: the save writes the parameters' own values.
+    const auto lastRows = attribute ("sourceModelId", sourceId (329)) + " " + attribute ("destinationModelId", destinationId (407));
+    setValues (processor, { 329, 408, true });
+    save (processor);
+    restore (processor, stateBlock (lastRows, "inf", "Infinity", "inf"));
+    EXPECT_EQ (valuesOf (processor), (Values { 329, 408, true }));
+    EXPECT_EQ (findUnsoundness (processor), juce::String()) << "values that leave the parameters where they stood";
+
+    restore (processor, blockOf ("<STATE note=\"Nancy\" level=\"1e999 dB\"><A value=\"2.5\" b=\"info\"><B c=\"-1e-999\"/></A></STATE>"));
+    const auto xml = xmlOf (save (processor));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("note"), "Nancy");
+    EXPECT_EQ (xml->getStringAttribute ("level"), "1e999 dB");
+
+    const auto* unknown = xml->getChildByName ("A");
+    ASSERT_NE (unknown, nullptr);
+    EXPECT_EQ (unknown->getStringAttribute ("value"), "2.5");
+    EXPECT_EQ (unknown->getStringAttribute ("b"), "info");
+    ASSERT_NE (unknown->getChildByName ("B"), nullptr);
+    EXPECT_EQ (unknown->getChildByName ("B")->getStringAttribute ("c"), "-1e-999");
 }
 
 TEST_F (PluginState, RandomBytesAndMutatedStatesNeverLeaveAnUnsoundProcessor)

@@ -1,5 +1,7 @@
 #include "ProcessorSoundness.h"
 
+#include "processor/NumberText.h"
+
 #include <cmath>
 
 namespace
@@ -21,6 +23,21 @@ juce::String findUnsoundParameter (const LarkspurAudioProcessor& processor)
     return {};
 }
 
+// Every attribute at every depth: a restore keeps what the plug-in does not know, and saves it again.
+juce::String findNonFiniteNumber (const juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (isNonFiniteNumber (element.getAttributeValue (i)))
+            return "the saved state holds " + element.getAttributeName (i) + "=\"" + element.getAttributeValue (i) + "\" in <"
+                   + element.getTagName() + ">";
+
+    for (const auto* child : element.getChildIterator())
+        if (auto problem = findNonFiniteNumber (*child); problem.isNotEmpty())
+            return problem;
+
+    return {};
+}
+
 juce::String findUnsoundSavedValue (const juce::MemoryBlock& state)
 {
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
@@ -28,11 +45,7 @@ juce::String findUnsoundSavedValue (const juce::MemoryBlock& state)
     if (xml == nullptr)
         return "the saved state does not parse";
 
-    for (const auto* child : xml->getChildIterator())
-        if (! std::isfinite (child->getDoubleAttribute ("value")))
-            return "the saved state holds " + child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-
-    return {};
+    return findNonFiniteNumber (*xml);
 }
 
 juce::String findUnsoundOutput (LarkspurAudioProcessor& processor)

@@ -247,6 +247,48 @@ TEST_F (VST3Host, StateSavedByOneInstanceRestoresIntoAnother)
 
 namespace
 {
+/** What JUCE's host hands to its setStateInformation: the component's own state block, base64 in an
+    "IComponent" element, which the host passes on to the plug-in as it is. */
+juce::MemoryBlock hostStateHolding (const std::string& componentState)
+{
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")
+        ->addTextElement (juce::MemoryBlock (componentState.data(), componentState.size()).toBase64Encoding());
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (hostState, block);
+    return block;
+}
+} // namespace
+
+// Text that ends inside a character reference made JUCE's XML parser read past the end of the
+// text. Under valgrind (see tests/host/CMakeLists.txt) this shows the bundle reads nothing it
+// should not; without it, that the instance keeps its values.
+TEST_F (VST3Host, StateEndingInsideACharacterReferenceChangesNothing)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    auto& source = parameterNamed (*instance, "My Headphones");
+    source.setValueNotifyingHost (200.0f / 329.0f);
+    const auto expectedSource = source.getValue();
+
+    const std::string componentStates[] {
+        std::string ("VC2!\x0a\0\0\0<STATE>&#x", 18),
+        std::string ("VC2!\x0e\0\0\0<STATE a=\"&#x1", 22),
+    };
+
+    for (const auto& componentState : componentStates)
+    {
+        const auto hostState = hostStateHolding (componentState);
+        instance->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+        EXPECT_EQ (source.getValue(), expectedSource) << componentState.substr (8);
+    }
+}
+
+namespace
+{
 // Top-level windows need a display: ctest runs these on a virtual one
 // (scripts/with-virtual-display.sh); without one they skip.
 class VST3HostEditor : public VST3Host
