@@ -85,13 +85,13 @@ protected:
         clickAt (component.getScreenPosition() + pointInComponent);
     }
 
-    /** Types into the focused search field and waits, on a busy machine too, until the field
-        holds the text and has told the editor of the change. */
-    void typeText (const juce::String& text)
+    /** Types into the focused search field, with the given delay between keys, and waits, on a
+        busy machine too, until the field holds the text and has told the editor of the change. */
+    void typeText (const juce::String& text, int delayBetweenKeysMs = 30)
     {
         auto& field = Access::searchBox (*editor);
         const auto expected = field.getText() + text;
-        xdotool ({ "type", "--delay", "30", text });
+        xdotool ({ "type", "--delay", juce::String (delayBetweenKeysMs), text });
 
         for (int waited = 0; field.getText() != expected && waited < 3000; waited += 20)
             pumpMessages (20);
