@@ -1,5 +1,7 @@
 #include "UiStateFile.h"
 
+#include "RegularFile.h"
+
 #include <optional>
 
 namespace
@@ -50,7 +52,7 @@ bool readUiStateFile (UiState& state)
 {
     const auto file = getUiStateFile();
 
-    return file.existsAsFile() && readInto (file, state);
+    return isRegularFile (file) && readInto (file, state);
 }
 
 bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock& bytes)
@@ -61,6 +63,12 @@ bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock
 bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile)
 {
     const auto file = getUiStateFile();
+
+    // Whatever else stands in the file's place (a folder, a FIFO, a link to a device) is left
+    // alone: opening it might never return, and replacing it would undo what someone set up.
+    if (file.exists() && ! isRegularFile (file))
+        return false;
+
     file.getParentDirectory().createDirectory();
 
     const auto text = uiStateToText (state);

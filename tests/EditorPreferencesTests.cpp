@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "WatchedFifo.h"
 
 #include "catalogue/ModelChoice.h"
 #include "editor/UiStateFile.h"
@@ -40,16 +41,16 @@ protected:
         EditorFixture::SetUp();
     }
 
-    /** Closes the editor, leaves the text as the user's file and opens a new editor on it. */
-    void reopenWith (const juce::String& fileText)
+    /** Leaves the bytes as the user's file and opens a new editor on it. */
+    void reopenWith (const juce::MemoryBlock& fileBytes)
     {
-        processor.editorBeingDeleted (editor.get());
-        editor.reset();
-
         getUiStateFile().getParentDirectory().createDirectory();
-        ASSERT_TRUE (getUiStateFile().replaceWithText (fileText));
-        editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+        ASSERT_TRUE (getUiStateFile().replaceWithData (fileBytes.getData(), fileBytes.getSize()));
+        reopenEditor();
     }
+
+    /** The text in UTF-8, as a text editor saves it. */
+    void reopenWith (const juce::String& fileText) { reopenWith (juce::MemoryBlock (fileText.toRawUTF8(), fileText.getNumBytesAsUTF8())); }
 
     /** A stored state whose last notice check was just made, so that no check is due. */
     static UiState storedState()
@@ -145,6 +146,32 @@ TEST_F (EditorPreferences, AnUnreadableFileLoadsNothingAndIsKeptAsideAtTheNextSa
 
     EXPECT_TRUE (fileHoldsTheMembers());
     EXPECT_EQ (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").loadFileAsString(), broken);
+}
+
+TEST_F (EditorPreferences, AFifoInTheFilesPlaceNeitherHoldsTheEditorUpNorIsReplaced)
+{
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows has no FIFOs in its folders";
+#else
+    ASSERT_TRUE (getUiStateFile().deleteFile());
+    const WatchedFifo fifo (getUiStateFile());
+    ASSERT_TRUE (fifo.wasMade());
+
+    reopenEditor();
+
+    // Nothing is loaded: the one change is the notice check that an opening editor makes.
+    auto expected = UiState();
+    expected.noticeLastCheckMs = preferences().noticeLastCheckMs;
+    EXPECT_EQ (uiStateToText (preferences()), uiStateToText (expected));
+
+    // A change is kept in the editor, and the FIFO is neither written to nor replaced.
+    Access::assignQuickReference (*editor, 0, sony);
+    EXPECT_EQ (slots(), (QuickReferenceSlots { targetId (sony), "", "", "", "" }));
+
+    EXPECT_FALSE (fifo.wasOpenedToRead()) << "the editor waited for a writer";
+    EXPECT_TRUE (fifo.isInPlace());
+    EXPECT_EQ (getUiStateFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+#endif
 }
 
 TEST_F (EditorPreferences, SlotsShowWhatTheirIdsName)
