@@ -1,6 +1,5 @@
 #include "UiState.h"
 
-#include "MakerLink.h"
 #include "NoticeSettings.h"
 
 namespace
@@ -19,6 +18,19 @@ const juce::Identifier noticeRefreshHoursKey { "noticeRefreshHours" };
 juce::String textOf (const juce::var& value)
 {
     return jsonValueText (value).trim();
+}
+
+// An overlong id reads as no id at all, as a value without text does.
+juce::String idOf (const juce::var& value)
+{
+    const auto id = textOf (value);
+    return id.length() <= maximumStoredIdLength ? id : juce::String();
+}
+
+// Cut like a fetched line, and trimmed again so that the line reads back as it is written.
+juce::String noticeLineOf (const juce::var& value)
+{
+    return textOf (value).substring (0, maximumNoticeLineLength).trimEnd();
 }
 
 bool isPresent (const juce::var& value)
@@ -44,7 +56,7 @@ void readStringList (const juce::DynamicObject& object, const juce::Identifier& 
 
     for (const auto& entry : *entries)
     {
-        const auto id = textOf (entry);
+        const auto id = idOf (entry);
 
         if (id.isNotEmpty())
             list.addIfNotAlreadyThere (id);
@@ -103,13 +115,13 @@ bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state)
 
     if (const auto* slots = object->getProperty (quickReferenceKey).getArray())
         for (int i = 0; i < juce::jmin (quickReferenceSlotCount, slots->size()); ++i)
-            state.quickReferenceTargetIds[(size_t) i] = textOf (slots->getReference (i));
+            state.quickReferenceTargetIds[(size_t) i] = idOf (slots->getReference (i));
 
     if (const auto enabled = object->getProperty (noticeEnabledKey); isPresent (enabled))
         state.noticeEnabled = static_cast<bool> (enabled);
 
-    const auto line1 = textOf (object->getProperty (noticeLine1Key));
-    const auto line2 = textOf (object->getProperty (noticeLine2Key));
+    const auto line1 = noticeLineOf (object->getProperty (noticeLine1Key));
+    const auto line2 = noticeLineOf (object->getProperty (noticeLine2Key));
     const auto url = textOf (object->getProperty (noticeUrlKey));
 
     if (line1.isNotEmpty())
@@ -118,7 +130,7 @@ bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state)
     if (line2.isNotEmpty())
         state.noticeLine2 = line2;
 
-    if (isMakerLink (url))
+    if (isNoticeLink (url))
         state.noticeUrl = url;
 
     // The lower limit leaves out the one value whose digits the parser cannot read back.

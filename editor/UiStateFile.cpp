@@ -1,8 +1,16 @@
 #include "UiStateFile.h"
 
+#include "NoticeSettings.h"
 #include "RegularFile.h"
 
 #include <optional>
+
+// The loading rules bound every member, so that the file written from what was read is never one
+// that the next reading refuses: a text takes at most twelve bytes per character (an escaped
+// surrogate pair), the link is ASCII, and keys, punctuation and numbers fit in a kilobyte.
+static_assert ((2 * maximumRecentModels + quickReferenceSlotCount) * maximumStoredIdLength * 12
+                   + 2 * maximumNoticeLineLength * 12 + maximumNoticeUrlLength + 1024
+               <= maximumUiStateFileSize);
 
 namespace
 {

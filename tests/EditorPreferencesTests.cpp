@@ -2,6 +2,7 @@
 #include "WatchedFifo.h"
 
 #include "catalogue/ModelChoice.h"
+#include "editor/NoticeSettings.h"
 #include "editor/UiStateFile.h"
 
 namespace
@@ -172,6 +173,32 @@ TEST_F (EditorPreferences, AFifoInTheFilesPlaceNeitherHoldsTheEditorUpNorIsRepla
     EXPECT_TRUE (fifo.isInPlace());
     EXPECT_EQ (getUiStateFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 #endif
+}
+
+TEST_F (EditorPreferences, TheFileWrittenAfterALongNoticeLineIsReadByTheNextEditor)
+{
+    auto stored = storedState();
+    stored.recentSourceIds = { sourceId (3) };
+    stored.quickReferenceTargetIds = { targetId (sony), "", "", "", targetId (rode) };
+    stored.noticeLine1 = "LONG";
+
+    // 15,000 letters: 30 KB as a text editor saves them in UTF-8, 90 KB written as escapes.
+    const auto letter = juce::String::fromUTF8 ("\xc3\xa9");
+    const auto text = uiStateToText (stored).replace ("\"LONG\"", "\"" + juce::String::repeatedString (letter, 15000) + "\"");
+    ASSERT_GT (text.getNumBytesAsUTF8(), 30000u);
+
+    reopenWith (text);
+
+    EXPECT_EQ (slots(), stored.quickReferenceTargetIds);
+    EXPECT_EQ (preferences().noticeLine1, juce::String::repeatedString (letter, maximumNoticeLineLength));
+    EXPECT_TRUE (fileHoldsTheMembers());
+    EXPECT_LE (getUiStateFile().getSize(), maximumUiStateFileSize);
+
+    const auto written = preferences();
+    reopenEditor();
+
+    EXPECT_EQ (uiStateToText (preferences()), uiStateToText (written));
+    EXPECT_FALSE (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
 }
 
 TEST_F (EditorPreferences, SlotsShowWhatTheirIdsName)

@@ -35,6 +35,10 @@ TEST (NoticeSettingsTest, EmptyLinesAndForeignLinksGiveWayToDefaultsAndThePeriod
 
     EXPECT_EQ (makeNoticeSettings (true, "a", "b", prefix, 1).url, prefix);
 
+    const auto longest = prefix + juce::String::repeatedString ("a", maximumNoticeUrlLength - prefix.length());
+    EXPECT_EQ (makeNoticeSettings (true, "a", "b", longest, 1).url, longest);
+    EXPECT_EQ (makeNoticeSettings (true, "a", "b", longest + "a", 1).url, juce::String (defaultNoticeUrl));
+
     const std::pair<int, int> periods[] { { -3, 1 }, { 0, 1 }, { 1, 1 }, { 12, 12 }, { 24, 24 }, { 25, 24 }, { 1000, 24 } };
 
     for (const auto& [given, expected] : periods)
@@ -146,6 +150,7 @@ TEST (NoticeBodyTest, ReadsEachKeyByItsRules)
         { "{\"refresh_hours\": 1e300}", true, line1, line2, url, 24 },
         { "{\"refresh_hours\": -1e300}", true, line1, line2, url, 1 },
         { "{\"refresh_hours\": 4294967297}", true, line1, line2, url, 24 },
+        { "{\"url\": \"" + (prefix + juce::String::repeatedString ("a", maximumNoticeUrlLength)).toStdString() + "\"}", true, line1, line2, url, 1 },
         { "{\"Line1\": \"ignored\", \"extra\": [1, {\"a\": null}]}", true, line1, line2, url, 1 },
     };
 

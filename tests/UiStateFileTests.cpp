@@ -1,4 +1,5 @@
 #include "WatchedFifo.h"
+#include "editor/NoticeSettings.h"
 #include "editor/UiStateFile.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,35 @@ TEST_F (UiStateFile, WhatIsNoRegularFileIsNeitherOpenedNorReplaced)
     ASSERT_TRUE (readUiStateFile (state));
     EXPECT_EQ (state.recentSourceIds, juce::StringArray ("linked"));
 #endif
+}
+
+TEST_F (UiStateFile, TheLargestStateTheRulesKeepIsWrittenWithinTheReadersLimit)
+{
+    // Every text at its longest in characters that take twelve bytes each when written.
+    const auto longest = [] (int length)
+    { return juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\x8e\xa7"), length); };
+
+    UiState largest;
+
+    for (int i = 0; i < maximumRecentModels; ++i)
+    {
+        largest.recentSourceIds.add (juce::String (i) + longest (maximumStoredIdLength - 1));
+        largest.recentTargetIds.add (juce::String (i) + longest (maximumStoredIdLength - 1));
+    }
+
+    largest.quickReferenceTargetIds.fill (longest (maximumStoredIdLength));
+    largest.noticeLine1 = longest (maximumNoticeLineLength);
+    largest.noticeLine2 = longest (maximumNoticeLineLength);
+    largest.noticeUrl = makerSitePrefix + juce::String::repeatedString ("a", maximumNoticeUrlLength - juce::String (makerSitePrefix).length());
+    largest.noticeLastCheckMs = -std::numeric_limits<juce::int64>::max();
+    largest.noticeRefreshHours = 24;
+
+    ASSERT_TRUE (writeUiStateFile (largest));
+    EXPECT_LE (file.getSize(), maximumUiStateFileSize);
+
+    UiState read;
+    ASSERT_TRUE (readUiStateFile (read));
+    EXPECT_EQ (uiStateToText (read), uiStateToText (largest));
 }
 
 TEST_F (UiStateFile, AnUnreadableFileIsKeptAsideBeforeItIsReplaced)

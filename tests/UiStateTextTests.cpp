@@ -1,3 +1,4 @@
+#include "editor/NoticeSettings.h"
 #include "editor/UiState.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,21 @@ const std::vector<LoadingCase> loadingCases {
       [] (UiState& s)
       { s.noticeLine2 = "Two"; } },
     { "a line that is an object keeps the default", R"({"noticeLine1": {"a": 1}, "noticeLine2": [2]})", [] (UiState&) {} },
+    { "a long line is cut and trimmed again", "{\"noticeLine1\": \"" + std::string (499, 'x') + " yz\"}",
+      [] (UiState& s)
+      { s.noticeLine1 = juce::String::repeatedString ("x", 499); } },
+    { "an id too long for any model is no id",
+      "{\"recentSource\": [\"" + std::string (maximumStoredIdLength + 1, 'a') + "\", \"" + std::string (maximumStoredIdLength, 'b')
+          + "\"], \"quickReferenceTargetIdsV1\": [\"" + std::string (maximumStoredIdLength + 1, 'c') + "\", \"d\"]}",
+      [] (UiState& s)
+      {
+          s.recentSourceIds = { juce::String::repeatedString ("b", maximumStoredIdLength) };
+          s.quickReferenceTargetIds[1] = "d";
+      } },
+    { "a link of the longest length kept", withUrl (prefix + std::string (maximumNoticeUrlLength - prefix.size(), 'a')),
+      [] (UiState& s)
+      { s.noticeUrl = prefix + std::string (maximumNoticeUrlLength - prefix.size(), 'a'); } },
+    { "a longer link is refused", withUrl (prefix + std::string (maximumNoticeUrlLength - prefix.size() + 1, 'a')), [] (UiState&) {} },
     { "a link on a host that begins with the maker's is refused", withUrl (hostOnly + ".evil/x"), [] (UiState&) {} },
     { "a link with another scheme is refused", withUrl ("http" + prefix.substr (5) + "larkspur/"), [] (UiState&) {} },
     { "a link to the bare host without its slash is refused", withUrl (hostOnly), [] (UiState&) {} },
