@@ -49,9 +49,11 @@ struct UiState
     line break anywhere. */
 juce::String uiStateToText (const UiState& state);
 
-/** Reads stored bytes (UTF-8, a byte-order mark allowed) into state. Returns false, leaving state untouched, when the bytes are not a
-    JSON object (or are refused as unsafe to parse). Otherwise each member is set from its key by
-    the loading rules, and a member whose key is missing or whose value is rejected keeps its value.
+/** Reads stored bytes into state: UTF-8, with or without a byte-order mark, or UTF-16 after its
+    byte-order mark (little- or big-endian), as text editors save it. Returns false, leaving state
+    untouched, when the bytes are not a JSON object (or are refused as unsafe to parse). Otherwise
+    each member is set from its key by the loading rules, and a member whose key is missing or
+    whose value is rejected keeps its value.
 
     The rules keep every member within bounds: ids of at most maximumStoredIdLength characters,
     notice lines cut to maximumNoticeLineLength and links refused beyond maximumNoticeUrlLength.

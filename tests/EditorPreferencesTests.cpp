@@ -201,6 +201,46 @@ TEST_F (EditorPreferences, TheFileWrittenAfterALongNoticeLineIsReadByTheNextEdit
     EXPECT_FALSE (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
 }
 
+TEST_F (EditorPreferences, OneNumberOutOfRangeOrAUtf16FileKeepsTheUsersSlots)
+{
+    auto stored = storedState();
+    stored.recentSourceIds = { sourceId (3) };
+    stored.quickReferenceTargetIds = { "", targetId (rode), "", targetId (sony), "" };
+    stored.noticeLine1 = "LINE";
+    stored.noticeRefreshHours = 6;
+
+    // The line as a text editor writes it, not escaped.
+    const auto line = juce::String::fromUTF8 ("Neu \xe2\x80\x94 R\303\230DE");
+    const auto text = uiStateToText (stored).replace ("\"LINE\"", "\"" + line + "\"");
+    const auto hours = juce::String ("\"noticeRefreshHours\": 6");
+    const auto utf8 = [] (const juce::String& t)
+    { return juce::MemoryBlock (t.toRawUTF8(), t.getNumBytesAsUTF8()); };
+
+    // The form Windows' Notepad saves as "Unicode": little-endian, after its byte-order mark.
+    juce::MemoryOutputStream utf16;
+    utf16.writeText (text, true, true, nullptr);
+
+    const std::pair<const char*, juce::MemoryBlock> files[] {
+        { "an integer beyond 64 bits", utf8 (text.replace (hours, "\"noticeRefreshHours\": 123456789012345678901234567890")) },
+        { "the lowest 64-bit integer", utf8 (text.replace (hours, "\"noticeRefreshHours\": -9223372036854775808")) },
+        { "an exponent of four digits", utf8 (text.replace (hours, "\"noticeRefreshHours\": 6e-1000")) },
+        { "UTF-16 with its byte-order mark", utf16.getMemoryBlock() },
+    };
+
+    for (const auto& [what, bytes] : files)
+    {
+        SCOPED_TRACE (what);
+        ASSERT_TRUE (getUiStateFile().deleteFile());
+        reopenWith (bytes);
+
+        EXPECT_EQ (slots(), stored.quickReferenceTargetIds);
+        EXPECT_EQ (preferences().recentSourceIds, stored.recentSourceIds);
+        EXPECT_EQ (preferences().noticeLine1, line);
+        EXPECT_TRUE (fileHoldsTheMembers());
+        EXPECT_FALSE (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
+    }
+}
+
 TEST_F (EditorPreferences, SlotsShowWhatTheirIdsName)
 {
     auto stored = storedState();
