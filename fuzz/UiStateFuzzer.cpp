@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the user's preferences file, as every opening editor does with
 // whatever ui-state.json holds.
 
+#include "editor/MakerLink.h"
 #include "editor/UiState.h"
 #include "editor/UiStateFile.h"
 
@@ -20,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         if ((juce::int64) text.getNumBytesAsUTF8() > maximumUiStateFileSize
             || ! readUiStateText (text.toRawUTF8(), text.getNumBytesAsUTF8(), again) || uiStateToText (again) != text)
+            __builtin_trap();
+
+        // A link kept is a link that opens: the address of the click passes the same check.
+        if (! isMakerLink (buildWebToolUrl (state.noticeUrl).toString (true)))
             __builtin_trap();
     }
 

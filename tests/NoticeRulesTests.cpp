@@ -51,7 +51,9 @@ TEST (MakerLinkTest, AcceptsOnlyPlainHttpsLinksOnTheMakersHost)
                               prefix + "larkspur/",
                               prefix.toUpperCase() + "Larkspur/News",
                               prefix + "go/lk-push/?campaign=spring&x=1%20b#part",
-                              prefix + "a-b_c.d~e/f:g@h,i+j=k" })
+                              prefix + "a-b_c.d~e/f:g@h,i+j=k",
+                              prefix + "?%29",
+                              prefix + "a(b)?c=(d)" })
         EXPECT_TRUE (isMakerLink (link)) << link;
 
     const std::vector<juce::String> hostile {
@@ -110,6 +112,27 @@ TEST (MakerLinkTest, PushLinksGetReleaseSystemAndFormatAfterTheirOwnQuery)
         EXPECT_EQ (buildWebToolUrl (unchanged).toString (true), unchanged);
 
     EXPECT_TRUE (isMakerLink (buildWebToolUrl (push + "x?campaign=a").toString (true)));
+}
+
+// juce::URL decodes a query and writes it back in its own way: a bracket escaped in the link
+// comes back bare, a plus as "%20". Whatever it makes, the link opens.
+TEST (MakerLinkTest, EveryAcceptedLinkStillPassesOnceBuiltForTheClick)
+{
+    const auto push = juce::String (webToolPushPrefix);
+
+    const std::pair<juce::String, juce::String> links[] {
+        { prefix + "?%29", prefix + "?)" },
+        { prefix + "news?campaign=%28spring%29#top%28a%29", prefix + "news?campaign=(spring)#top(a)" },
+        { prefix + "a(b)?c=(d)&e=1+2", prefix + "a(b)?c=(d)&e=1%202" },
+        { push + "x?a=%28b%29", push + "x?a=(b)&release=beta-0.6&os=windows&format=vst3" },
+    };
+
+    for (const auto& [link, opened] : links)
+    {
+        ASSERT_TRUE (isNoticeLink (link)) << link;
+        EXPECT_EQ (buildWebToolUrl (link).toString (true), opened);
+        EXPECT_TRUE (isMakerLink (opened)) << opened;
+    }
 }
 
 TEST (NoticeBodyTest, ReadsEachKeyByItsRules)

@@ -176,6 +176,9 @@ const std::vector<LoadingCase> loadingCases {
       [] (UiState& s)
       { s.noticeUrl = prefix + std::string (maximumNoticeUrlLength - prefix.size(), 'a'); } },
     { "a longer link is refused", withUrl (prefix + std::string (maximumNoticeUrlLength - prefix.size() + 1, 'a')), [] (UiState&) {} },
+    { "a link with round brackets, bare and escaped", withUrl (prefix + "a(b)?c=%28d%29"),
+      [] (UiState& s)
+      { s.noticeUrl = prefix + "a(b)?c=%28d%29"; } },
     { "a link on a host that begins with the maker's is refused", withUrl (hostOnly + ".evil/x"), [] (UiState&) {} },
     { "a link with another scheme is refused", withUrl ("http" + prefix.substr (5) + "larkspur/"), [] (UiState&) {} },
     { "a link to the bare host without its slash is refused", withUrl (hostOnly), [] (UiState&) {} },

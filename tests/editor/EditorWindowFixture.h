@@ -15,6 +15,13 @@ protected:
         if (juce::ChildProcess probe; ! probe.start ("xdotool version"))
             GTEST_SKIP() << "xdotool is not installed";
 
+        showEditor();
+    }
+
+    /** Puts the editor on screen at 0,0: SetUp does it, and a test that reopens the editor does it
+        again. */
+    void showEditor()
+    {
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (0);
         editor->setVisible (true);
