@@ -293,7 +293,8 @@ TEST (UiStateFileOnAFullFilesystem, AWriteThatDoesNotFitKeepsTheOldFile)
     }
 
     auto grown = someState ("new");
-    grown.noticeLine1 = juce::String::repeatedString ("x", 20000);
+    // The longest line kept, in characters that take twelve bytes each: 6 KB, more than a page.
+    grown.noticeLine1 = juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\x8e\xa7"), maximumNoticeLineLength);
 
     EXPECT_FALSE (writeUiStateFile (grown));
     EXPECT_EQ (bytesOf (file), oldBytes);
