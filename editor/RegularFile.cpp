@@ -1,17 +1,11 @@
 #include "RegularFile.h"
 
-#if ! JUCE_WINDOWS
-    #include <sys/stat.h>
-#endif
+#include <filesystem>
 
 bool isRegularFile (const juce::File& file)
 {
-#if JUCE_WINDOWS
-    // Pipes and devices do not live in Windows' folders: what is not a folder is a file.
-    return file.existsAsFile();
-#else
-    // JUCE has no query for the kind of a file; stat follows links, as reading the file does.
-    struct stat info;
-    return stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-#endif
+    // JUCE has no query for the kind of a file; the standard library's follows links, as reading
+    // the file does, and knows each platform's kinds.
+    std::error_code error;
+    return std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toStdString()), error);
 }
