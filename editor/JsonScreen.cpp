@@ -2,20 +2,62 @@
 
 #include "processor/Utf8Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 namespace
 {
+// Exponents of up to three digits are handed on as they are. JUCE's parser gathers an exponent's
+// digits in an int, which ten of them overflow.
 constexpr size_t maximumExponentDigits = 3;
 
 // The largest integer part JUCE's parser can gather in its 64-bit accumulator. It does so for a
 // number with a fraction or an exponent too, before it reads that number again as a double.
 constexpr std::string_view largestIntegerPart ("9223372036854775807");
 
+bool isBeyondIntegerRange (std::string_view integerDigits)
+{
+    return integerDigits.size() > largestIntegerPart.size()
+           || (integerDigits.size() == largestIntegerPart.size() && integerDigits > largestIntegerPart);
+}
+
+/*  A number that JUCE's parser would overflow on, written in a form it reads safely as a double of
+    the same value: the first significant digit, a point and the next twenty digits (more than a
+    double holds), and the exponent, held within -999 to 999: any double is infinite or zero long
+    before that, as the number itself would be.
+*/
+std::string safeNumberText (bool negative, std::string_view integerDigits, std::string_view fractionDigits,
+                            bool negativeExponent, std::string_view exponentDigits)
+{
+    const auto digits = std::string (integerDigits) + std::string (fractionDigits);
+    const auto first = digits.find_first_not_of ('0');
+
+    if (first == std::string::npos)
+        return negative ? "-0.0" : "0.0";
+
+    constexpr juce::int64 exponentLimit = 999;
+    juce::int64 exponent = 0;
+
+    // Kept far below the 64-bit range, where every exponent is held at the limit alike.
+    for (const auto digit : exponentDigits)
+        exponent = std::min (exponent * 10 + (digit - '0'), (juce::int64) 1000000000);
+
+    exponent = (negativeExponent ? -exponent : exponent) + (juce::int64) integerDigits.size() - (juce::int64) first - 1;
+
+    std::string text (negative ? "-" : "");
+    text += digits[first];
+
+    if (const auto rest = std::string_view (digits).substr (first + 1, 20); ! rest.empty())
+        text.append (".").append (rest);
+
+    return text + "e" + std::to_string (juce::jlimit (-exponentLimit, exponentLimit, exponent));
+}
+
 /*  Walks the text by the JSON grammar, and copies it for the parser on the way: unchanged, except
-    that escaped surrogates are turned into the characters they stand for.
+    that escaped surrogates are turned into the characters they stand for and numbers out of the
+    parser's range into a form that it reads safely.
 */
 class JsonScreenReader
 {
@@ -66,14 +108,14 @@ private:
             ++position;
     }
 
-    size_t skipDigits()
+    std::string_view readDigits()
     {
         const auto start = position;
 
         while (peek() >= '0' && peek() <= '9')
             ++position;
 
-        return position - start;
+        return text.substr (start, position - start);
     }
 
     bool readValue()
@@ -138,36 +180,39 @@ private:
 
     bool readNumber()
     {
-        match ('-');
+        const auto start = position;
+        const auto negative = match ('-');
+        const auto integerDigits = readDigits();
 
-        if (match ('0'))
-        {
-            if (peek() >= '0' && peek() <= '9')
-                return false;
-        }
-        else
-        {
-            const auto start = position;
-            const auto digits = text.substr (start, skipDigits());
-
-            if (digits.empty() || digits.size() > largestIntegerPart.size()
-                || (digits.size() == largestIntegerPart.size() && digits > largestIntegerPart))
-                return false;
-        }
-
-        if (match ('.') && skipDigits() == 0)
+        if (integerDigits.empty() || (integerDigits.size() > 1 && integerDigits[0] == '0'))
             return false;
+
+        std::string_view fractionDigits, exponentDigits;
+        bool negativeExponent = false;
+
+        if (match ('.'))
+        {
+            fractionDigits = readDigits();
+
+            if (fractionDigits.empty())
+                return false;
+        }
 
         if (match ('e') || match ('E'))
         {
-            if (! match ('+'))
-                match ('-');
+            negativeExponent = match ('-');
 
-            const auto digits = skipDigits();
+            if (! negativeExponent)
+                match ('+');
 
-            if (digits == 0 || digits > maximumExponentDigits)
+            exponentDigits = readDigits();
+
+            if (exponentDigits.empty())
                 return false;
         }
+
+        if (isBeyondIntegerRange (integerDigits) || exponentDigits.size() > maximumExponentDigits)
+            replace (start, safeNumberText (negative, integerDigits, fractionDigits, negativeExponent, exponentDigits));
 
         return true;
     }
@@ -229,7 +274,10 @@ private:
                 position = afterFirst; // the next escape is read on its own
         }
 
-        replace (escapeStart, codePoint);
+        char utf8[4] = {};
+        const auto length = juce::CharPointer_UTF8 (utf8).getBytesRequiredFor (codePoint);
+        juce::CharPointer_UTF8 (utf8).write (codePoint);
+        replace (escapeStart, std::string_view (utf8, length));
         return true;
     }
 
@@ -250,16 +298,12 @@ private:
         return value;
     }
 
-    // Copies what was read before the escape at start, then the character in UTF-8 in its place.
-    void replace (size_t start, juce::juce_wchar codePoint)
+    // Copies what was read before start, then the replacement in place of the text from start up
+    // to the position reached.
+    void replace (size_t start, std::string_view replacement)
     {
         copy.append (text.substr (copiedUpTo, start - copiedUpTo));
-
-        char utf8[4] = {};
-        const auto length = juce::CharPointer_UTF8 (utf8).getBytesRequiredFor (codePoint);
-        juce::CharPointer_UTF8 (utf8).write (codePoint);
-        copy.append (utf8, length);
-
+        copy.append (replacement);
         copiedUpTo = position;
     }
 

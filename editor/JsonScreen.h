@@ -4,9 +4,10 @@
 
 /*  JUCE's JSON parser is lenient and trusts its text: it steps over the bytes of a broken UTF-8
     sequence without looking, reads past the end of a text that stops after a minus sign, lets an
-    integer of twenty digits overflow, descends once per bracket, and looks every new key up among
-    all earlier keys of its object. Text read from a file or from the network is screened here
-    first, so that the parser only ever sees plain JSON that it handles correctly.
+    integer of twenty digits or an exponent of ten overflow, descends once per bracket, and looks
+    every new key up among all earlier keys of its object. Text read from a file or from the
+    network is screened here first, so that the parser only ever sees plain JSON that it handles
+    correctly.
 */
 
 /** What a reader allows beyond the syntax: how deeply arrays and objects may nest (counting the
@@ -23,10 +24,11 @@ struct JsonLimits
     Refused are: anything but standard JSON (single quotes, trailing commas, leading zeros, text
     after the value, a byte-order mark; the one escape allowed beyond the standard is "\a", which
     JUCE writes for the bell character), bytes that are not valid UTF-8, control characters and
-    zero bytes, nesting or objects beyond the limits, an integer part beyond the 64-bit range and
-    an exponent of more than three digits. Escaped UTF-16 surrogate pairs become the character they
-    encode (JUCE's parser would keep the two halves apart); a lone surrogate becomes U+FFFD. Any
-    thread.
+    zero bytes, and nesting or objects beyond the limits. Escaped UTF-16 surrogate pairs become the
+    character they encode (JUCE's parser would keep the two halves apart); a lone surrogate becomes
+    U+FFFD. A number whose integer part is beyond the 64-bit range, or whose exponent has more than
+    three digits, becomes a double of its value (infinite or zero when it is beyond any double), to
+    be limited like any other number out of range. Any thread.
 */
 juce::var parseScreenedJson (const void* data, size_t sizeInBytes, JsonLimits limits);
 

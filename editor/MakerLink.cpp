@@ -3,13 +3,15 @@
 namespace
 {
 // Letters, digits and the few marks a notice link needs for its path, query and fragment. Quotes,
-// blanks, backslashes, "$", "(", ")", ";", "|", "<", ">", "`", "*", "!" and every character
-// outside ASCII are refused: a shell would read meaning into them, and an address the maker
-// publishes never needs them unescaped.
+// blanks, backslashes, "$", ";", "|", "<", ">", "`", "*", "!" and every character outside ASCII
+// are refused: a shell would read meaning into them, and an address the maker publishes never
+// needs them unescaped. Round brackets are allowed: juce::URL writes them back bare when it
+// rebuilds a query ("%28" becomes "("), so the address a click opens may hold them, and without
+// a "$" before them they start nothing.
 bool isPlainLinkCharacter (juce::juce_wchar c)
 {
     return (c < 128 && juce::CharacterFunctions::isLetterOrDigit (c))
-           || juce::String ("-._~:/?#@&=+,").containsChar (c);
+           || juce::String ("-._~:/?#@&=+,()").containsChar (c);
 }
 } // namespace
 

@@ -25,12 +25,50 @@ const HeadphoneModel* clampedModel (PickerCatalogue catalogue, int modelIndex)
     return destinationModelForIndex (clampDestinationIndex (modelIndex));
 }
 
+/*  The small letter of a capital. JUCE's toLowerCase asks the C library, which in a plug-in's
+    "C" locale knows only A to Z. Latin-1 and Latin Extended-A, which hold the catalogues' letters
+    beyond ASCII ("RØDE") and most that European users type, are mapped here whatever the locale;
+    further letters are left to the C library.
+*/
+juce::juce_wchar toSmallLetter (juce::juce_wchar c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7))
+        return c + 32;
+
+    if (c == 0x130) // the capital I with a dot
+        return 'i';
+
+    if (c == 0x178) // the capital Y with diaeresis, whose small letter is in Latin-1
+        return 0xff;
+
+    // Latin Extended-A pairs each capital with the small letter after it: on even code points,
+    // but on odd ones from L with acute to N with caron, and from Z with acute on.
+    const auto capitalIsOdd = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17e);
+    const auto capitalIsEven = (c >= 0x100 && c <= 0x137) || (c >= 0x14a && c <= 0x177);
+
+    if ((capitalIsOdd && c % 2 == 1) || (capitalIsEven && c % 2 == 0))
+        return c + 1;
+
+    return c < 0x180 ? c : juce::CharacterFunctions::toLowerCase (c);
+}
+
+juce::String toSmallLetters (const juce::String& text)
+{
+    juce::String result;
+    result.preallocateBytes (text.getNumBytesAsUTF8());
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        result += toSmallLetter (p.getAndAdvance());
+
+    return result;
+}
+
 std::vector<juce::String> makeLowerCaseNames (PickerCatalogue catalogue)
 {
     std::vector<juce::String> names;
 
     for (auto index = firstModelIndex (catalogue); index <= lastModelIndex (catalogue); ++index)
-        names.push_back (pickerModelName (catalogue, index).toLowerCase());
+        names.push_back (toSmallLetters (pickerModelName (catalogue, index)));
 
     return names;
 }
@@ -43,7 +81,7 @@ juce::String lowerCaseName (PickerCatalogue catalogue, int modelIndex)
     static const auto targetNames = makeLowerCaseNames (PickerCatalogue::targets);
 
     if (modelIndex < firstModelIndex (catalogue) || modelIndex > lastModelIndex (catalogue))
-        return pickerModelName (catalogue, modelIndex).toLowerCase();
+        return toSmallLetters (pickerModelName (catalogue, modelIndex));
 
     const auto& names = catalogue == PickerCatalogue::myHeadphones ? sourceNames : targetNames;
     return names[(std::size_t) (modelIndex - firstModelIndex (catalogue))];
@@ -99,7 +137,7 @@ std::vector<juce::String> collectBrands (const HeadphoneModel* rows, int rowCoun
 
 juce::String searchQuery (const juce::String& searchText)
 {
-    return searchText.trim().toLowerCase();
+    return toSmallLetters (searchText.trim());
 }
 
 juce::StringArray searchWords (const juce::String& query)

@@ -40,7 +40,8 @@ std::vector<juce::String> collectBrands (PickerCatalogue catalogue);
 /** The distinct brands of the given rows, as collectBrands (PickerCatalogue) lists them. */
 std::vector<juce::String> collectBrands (const HeadphoneModel* rows, int rowCount);
 
-/** The search box's text stripped at both ends and lower-cased; blanks inside stay as typed. */
+/** The search box's text stripped at both ends and lower-cased (in any locale for the letters of
+    Latin-1 and Latin Extended-A); blanks inside stay as typed. */
 juce::String searchQuery (const juce::String& searchText);
 
 /** The words of a query: cut at every blank, empty and blank-only words dropped, order and

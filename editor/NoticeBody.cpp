@@ -4,11 +4,9 @@
 
 namespace
 {
-constexpr int maximumLineLength = 500;
-
 juce::String captionLine (const juce::var& value)
 {
-    return jsonValueText (value).replace ("\r", " ").replace ("\n", " ").trim().substring (0, maximumLineLength);
+    return jsonValueText (value).replace ("\r", " ").replace ("\n", " ").trim().substring (0, maximumNoticeLineLength);
 }
 
 juce::String link (const juce::var& value)

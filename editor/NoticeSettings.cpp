@@ -3,6 +3,11 @@
 #include "JsonScreen.h"
 #include "MakerLink.h"
 
+bool isNoticeLink (const juce::String& url)
+{
+    return url.length() <= maximumNoticeUrlLength && isMakerLink (url);
+}
+
 int limitNoticeRefreshHours (const juce::var& refreshHours)
 {
     return (int) toLimitedInteger (refreshHours, 1, 24);
@@ -17,6 +22,6 @@ NoticeSettings makeNoticeSettings (bool enabled,
     return { enabled,
              line1.isNotEmpty() ? line1 : juce::String (defaultNoticeLine1),
              line2.isNotEmpty() ? line2 : juce::String (defaultNoticeLine2),
-             isMakerLink (url) ? url : juce::String (defaultNoticeUrl),
+             isNoticeLink (url) ? url : juce::String (defaultNoticeUrl),
              limitNoticeRefreshHours (refreshHours) };
 }

@@ -10,12 +10,23 @@ struct NoticeSettings
     int refreshHours = 1;
 };
 
+/** The longest caption line kept, in characters; the rest of a longer one is cut off. */
+inline constexpr int maximumNoticeLineLength = 500;
+
+/** The longest notice link kept, in characters, far beyond any address the maker publishes: the
+    per-user file, which holds it, must stay small enough to be read again. */
+inline constexpr int maximumNoticeUrlLength = 2048;
+
+/** Whether a notice may keep this link: one of the maker's (see isMakerLink) and no longer than
+    maximumNoticeUrlLength. Any thread. */
+bool isNoticeLink (const juce::String& url);
+
 /** A refresh period, as given or as read from stored or fetched JSON (a number, a numeric text or
     a truth value), in whole hours from 1 to 24; a fraction is cut off. */
 int limitNoticeRefreshHours (const juce::var& refreshHours);
 
-/** The settings a notice leads to: an empty line gives way to its default, a link that is not
-    one of the maker's (see isMakerLink) to the product page, and the period is limited to 1 to 24
+/** The settings a notice leads to: an empty line gives way to its default, a link that a notice
+    may not keep (see isNoticeLink) to the product page, and the period is limited to 1 to 24
     hours. Lines are kept as given otherwise, blanks included. Any thread.
 */
 NoticeSettings makeNoticeSettings (bool enabled,

@@ -1,7 +1,10 @@
 #include "UiState.h"
 
-#include "MakerLink.h"
 #include "NoticeSettings.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -21,16 +24,75 @@ juce::String textOf (const juce::var& value)
     return jsonValueText (value).trim();
 }
 
+// An overlong id reads as no id at all, as a value without text does.
+juce::String idOf (const juce::var& value)
+{
+    const auto id = textOf (value);
+    return id.length() <= maximumStoredIdLength ? id : juce::String();
+}
+
+// Cut like a fetched line, and trimmed again so that the line reads back as it is written.
+juce::String noticeLineOf (const juce::var& value)
+{
+    return textOf (value).substring (0, maximumNoticeLineLength).trimEnd();
+}
+
 bool isPresent (const juce::var& value)
 {
     return ! value.isVoid() && ! value.isUndefined();
 }
 
-// A text editor may have put a byte-order mark before the JSON.
-size_t byteOrderMarkLength (const void* data, size_t sizeInBytes)
+// UTF-16 after its byte-order mark, as some Windows editors save text, in UTF-8; nothing when it
+// is cut short or holds a zero or an unpaired surrogate.
+std::optional<std::string> utf16AsUtf8 (const unsigned char* bytes, size_t sizeInBytes, bool bigEndian)
+{
+    if (sizeInBytes % 2 != 0)
+        return {};
+
+    const auto unitAt = [&] (size_t i)
+    { return (juce::juce_wchar) (bigEndian ? (bytes[i] << 8) | bytes[i + 1] : (bytes[i + 1] << 8) | bytes[i]); };
+
+    std::vector<juce::juce_wchar> codePoints;
+    codePoints.reserve (sizeInBytes / 2 + 1);
+
+    for (size_t i = 2; i < sizeInBytes; i += 2)
+    {
+        auto unit = unitAt (i);
+
+        if (unit == 0 || (unit >= 0xdc00 && unit <= 0xdfff))
+            return {};
+
+        if (unit >= 0xd800 && unit <= 0xdbff)
+        {
+            const auto low = i + 2 < sizeInBytes ? unitAt (i + 2) : 0;
+
+            if (low < 0xdc00 || low > 0xdfff)
+                return {};
+
+            unit = 0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00);
+            i += 2;
+        }
+
+        codePoints.push_back (unit);
+    }
+
+    codePoints.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (codePoints.data())).toStdString();
+}
+
+// The stored text as UTF-8 without a byte-order mark, which a text editor may have put before it.
+std::optional<std::string> storedTextAsUtf8 (const void* data, size_t sizeInBytes)
 {
     const auto* bytes = static_cast<const unsigned char*> (data);
-    return sizeInBytes >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf ? 3 : 0;
+
+    if (sizeInBytes >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe)
+        return utf16AsUtf8 (bytes, sizeInBytes, false);
+
+    if (sizeInBytes >= 2 && bytes[0] == 0xfe && bytes[1] == 0xff)
+        return utf16AsUtf8 (bytes, sizeInBytes, true);
+
+    const auto skipped = sizeInBytes >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf ? 3 : 0;
+    return std::string (static_cast<const char*> (data) + skipped, sizeInBytes - skipped);
 }
 
 void readStringList (const juce::DynamicObject& object, const juce::Identifier& key, juce::StringArray& list)
@@ -44,7 +106,7 @@ void readStringList (const juce::DynamicObject& object, const juce::Identifier& 
 
     for (const auto& entry : *entries)
     {
-        const auto id = textOf (entry);
+        const auto id = idOf (entry);
 
         if (id.isNotEmpty())
             list.addIfNotAlreadyThere (id);
@@ -91,8 +153,12 @@ bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state)
     if (data == nullptr)
         return false;
 
-    const auto skipped = byteOrderMarkLength (data, sizeInBytes);
-    const auto parsed = parseScreenedJson (static_cast<const char*> (data) + skipped, sizeInBytes - skipped, uiStateJsonLimits);
+    const auto text = storedTextAsUtf8 (data, sizeInBytes);
+
+    if (! text.has_value())
+        return false;
+
+    const auto parsed = parseScreenedJson (text->data(), text->size(), uiStateJsonLimits);
     const auto* object = parsed.getDynamicObject();
 
     if (object == nullptr)
@@ -103,13 +169,13 @@ bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state)
 
     if (const auto* slots = object->getProperty (quickReferenceKey).getArray())
         for (int i = 0; i < juce::jmin (quickReferenceSlotCount, slots->size()); ++i)
-            state.quickReferenceTargetIds[(size_t) i] = textOf (slots->getReference (i));
+            state.quickReferenceTargetIds[(size_t) i] = idOf (slots->getReference (i));
 
     if (const auto enabled = object->getProperty (noticeEnabledKey); isPresent (enabled))
         state.noticeEnabled = static_cast<bool> (enabled);
 
-    const auto line1 = textOf (object->getProperty (noticeLine1Key));
-    const auto line2 = textOf (object->getProperty (noticeLine2Key));
+    const auto line1 = noticeLineOf (object->getProperty (noticeLine1Key));
+    const auto line2 = noticeLineOf (object->getProperty (noticeLine2Key));
     const auto url = textOf (object->getProperty (noticeUrlKey));
 
     if (line1.isNotEmpty())
@@ -118,10 +184,11 @@ bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state)
     if (line2.isNotEmpty())
         state.noticeLine2 = line2;
 
-    if (isMakerLink (url))
+    if (isNoticeLink (url))
         state.noticeUrl = url;
 
-    // The lower limit leaves out the one value whose digits the parser cannot read back.
+    // The lower limit leaves out the one value that would not read back as itself: beyond the
+    // parser's 64-bit range, its digits are read as a double.
     if (const auto lastCheck = object->getProperty (noticeLastCheckKey); isPresent (lastCheck))
         state.noticeLastCheckMs = toLimitedInteger (lastCheck, -std::numeric_limits<juce::int64>::max(),
                                                     std::numeric_limits<juce::int64>::max());

@@ -19,6 +19,9 @@ inline constexpr int maximumRecentModels = 6;
 /** Far more than the file ever holds, and far less than would slow its parsing down. */
 inline constexpr JsonLimits uiStateJsonLimits { 16, 1024 };
 
+/** A stored model id longer than this is no id: the catalogues' ids are under 70 characters. */
+inline constexpr int maximumStoredIdLength = 200;
+
 using QuickReferenceSlots = std::array<juce::String, quickReferenceSlotCount>;
 
 struct UiState
@@ -46,8 +49,14 @@ struct UiState
     line break anywhere. */
 juce::String uiStateToText (const UiState& state);
 
-/** Reads stored bytes (UTF-8, a byte-order mark allowed) into state. Returns false, leaving state untouched, when the bytes are not a
-    JSON object (or are refused as unsafe to parse). Otherwise each member is set from its key by
-    the loading rules, and a member whose key is missing or whose value is rejected keeps its value.
+/** Reads stored bytes into state: UTF-8, with or without a byte-order mark, or UTF-16 after its
+    byte-order mark (little- or big-endian), as text editors save it. Returns false, leaving state
+    untouched, when the bytes are not a JSON object (or are refused as unsafe to parse). Otherwise
+    each member is set from its key by the loading rules, and a member whose key is missing or
+    whose value is rejected keeps its value.
+
+    The rules keep every member within bounds: ids of at most maximumStoredIdLength characters,
+    notice lines cut to maximumNoticeLineLength and links refused beyond maximumNoticeUrlLength.
+    The text written from whatever was read therefore stays small enough to be read again.
 */
 bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state);

@@ -1,6 +1,16 @@
 #include "UiStateFile.h"
 
+#include "NoticeSettings.h"
+#include "RegularFile.h"
+
 #include <optional>
+
+// The loading rules bound every member, so that the file written from what was read is never one
+// that the next reading refuses: a text takes at most twelve bytes per character (an escaped
+// surrogate pair), the link is ASCII, and keys, punctuation and numbers fit in a kilobyte.
+static_assert ((2 * maximumRecentModels + quickReferenceSlotCount) * maximumStoredIdLength * 12
+                   + 2 * maximumNoticeLineLength * 12 + maximumNoticeUrlLength + 1024
+               <= maximumUiStateFileSize);
 
 namespace
 {
@@ -50,7 +60,7 @@ bool readUiStateFile (UiState& state)
 {
     const auto file = getUiStateFile();
 
-    return file.existsAsFile() && readInto (file, state);
+    return isRegularFile (file) && readInto (file, state);
 }
 
 bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock& bytes)
@@ -61,6 +71,12 @@ bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock
 bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile)
 {
     const auto file = getUiStateFile();
+
+    // Whatever else stands in the file's place (a folder, a FIFO, a link to a device) is left
+    // alone: opening it might never return, and replacing it would undo what someone set up.
+    if (file.exists() && ! isRegularFile (file))
+        return false;
+
     file.getParentDirectory().createDirectory();
 
     const auto text = uiStateToText (state);

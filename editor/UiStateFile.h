@@ -17,7 +17,8 @@ juce::File getUiStateFile();
 inline constexpr juce::int64 maximumUiStateFileSize = 64 * 1024;
 
 /** Reads the file into state by the loading rules. A missing, unreadable, oversized or unparsable
-    file leaves state untouched and returns false. */
+    file leaves state untouched and returns false, and so does anything in its place that is not a
+    regular file (see isRegularFile), which is not even opened. */
 bool readUiStateFile (UiState& state);
 
 /** Puts the bytes into the new temporary file; false when it could not. The real one writes them
@@ -31,5 +32,6 @@ bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock
     full disk or a failed write keeps the old file whole. An existing file that cannot be read as
     the user's state (one that a newer version, a hand edit or a half-synced folder left) is first
     moved aside to a sibling named "ui-state.unreadable.json" ("ui-state.unreadable(2).json" and on when taken) rather than
-    lost. Returns whether the new file is in place. */
+    lost. Anything in the file's place that is not a regular file is left as it is and nothing is
+    written. Returns whether the new file is in place. */
 bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile = writeBytesToStream);

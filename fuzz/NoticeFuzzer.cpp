@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto isCaptionLine = [] (const juce::String& line)
     {
-        return line.isNotEmpty() && line.length() <= 500 && ! line.containsAnyOf ("\r\n");
+        return line.isNotEmpty() && line.length() <= maximumNoticeLineLength && ! line.containsAnyOf ("\r\n");
     };
 
-    if (! isCaptionLine (notice->line1) || ! isCaptionLine (notice->line2) || ! isMakerLink (notice->url)
+    // The link kept must also open: the address a click hands the browser passes the same check.
+    if (! isCaptionLine (notice->line1) || ! isCaptionLine (notice->line2) || ! isNoticeLink (notice->url)
         || notice->refreshHours < 1 || notice->refreshHours > 24
         || ! isMakerLink (buildWebToolUrl (notice->url).toString (true)))
         std::abort();

@@ -32,6 +32,14 @@ protected:
         editor.reset();
     }
 
+    /** Deletes the editor as a host does and opens a new one, which reads the user's file anew. */
+    void reopenEditor()
+    {
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+        editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+    }
+
     ScopedTemporaryHome home;
     ScopedNoticeFileAddress noticeAddress;
     LarkspurAudioProcessor processor;

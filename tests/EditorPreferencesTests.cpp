@@ -1,6 +1,8 @@
 #include "EditorFixture.h"
+#include "WatchedFifo.h"
 
 #include "catalogue/ModelChoice.h"
+#include "editor/NoticeSettings.h"
 #include "editor/UiStateFile.h"
 
 namespace
@@ -40,16 +42,16 @@ protected:
         EditorFixture::SetUp();
     }
 
-    /** Closes the editor, leaves the text as the user's file and opens a new editor on it. */
-    void reopenWith (const juce::String& fileText)
+    /** Leaves the bytes as the user's file and opens a new editor on it. */
+    void reopenWith (const juce::MemoryBlock& fileBytes)
     {
-        processor.editorBeingDeleted (editor.get());
-        editor.reset();
-
         getUiStateFile().getParentDirectory().createDirectory();
-        ASSERT_TRUE (getUiStateFile().replaceWithText (fileText));
-        editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+        ASSERT_TRUE (getUiStateFile().replaceWithData (fileBytes.getData(), fileBytes.getSize()));
+        reopenEditor();
     }
+
+    /** The text in UTF-8, as a text editor saves it. */
+    void reopenWith (const juce::String& fileText) { reopenWith (juce::MemoryBlock (fileText.toRawUTF8(), fileText.getNumBytesAsUTF8())); }
 
     /** A stored state whose last notice check was just made, so that no check is due. */
     static UiState storedState()
@@ -145,6 +147,98 @@ TEST_F (EditorPreferences, AnUnreadableFileLoadsNothingAndIsKeptAsideAtTheNextSa
 
     EXPECT_TRUE (fileHoldsTheMembers());
     EXPECT_EQ (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").loadFileAsString(), broken);
+}
+
+TEST_F (EditorPreferences, AFifoInTheFilesPlaceNeitherHoldsTheEditorUpNorIsReplaced)
+{
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows has no FIFOs in its folders";
+#else
+    ASSERT_TRUE (getUiStateFile().deleteFile());
+    const WatchedFifo fifo (getUiStateFile());
+    ASSERT_TRUE (fifo.wasMade());
+
+    reopenEditor();
+
+    // Nothing is loaded: the one change is the notice check that an opening editor makes.
+    auto expected = UiState();
+    expected.noticeLastCheckMs = preferences().noticeLastCheckMs;
+    EXPECT_EQ (uiStateToText (preferences()), uiStateToText (expected));
+
+    // A change is kept in the editor, and the FIFO is neither written to nor replaced.
+    Access::assignQuickReference (*editor, 0, sony);
+    EXPECT_EQ (slots(), (QuickReferenceSlots { targetId (sony), "", "", "", "" }));
+
+    EXPECT_FALSE (fifo.wasOpenedToRead()) << "the editor waited for a writer";
+    EXPECT_TRUE (fifo.isInPlace());
+    EXPECT_EQ (getUiStateFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+#endif
+}
+
+TEST_F (EditorPreferences, TheFileWrittenAfterALongNoticeLineIsReadByTheNextEditor)
+{
+    auto stored = storedState();
+    stored.recentSourceIds = { sourceId (3) };
+    stored.quickReferenceTargetIds = { targetId (sony), "", "", "", targetId (rode) };
+    stored.noticeLine1 = "LONG";
+
+    // 15,000 letters: 30 KB as a text editor saves them in UTF-8, 90 KB written as escapes.
+    const auto letter = juce::String::fromUTF8 ("\xc3\xa9");
+    const auto text = uiStateToText (stored).replace ("\"LONG\"", "\"" + juce::String::repeatedString (letter, 15000) + "\"");
+    ASSERT_GT (text.getNumBytesAsUTF8(), 30000u);
+
+    reopenWith (text);
+
+    EXPECT_EQ (slots(), stored.quickReferenceTargetIds);
+    EXPECT_EQ (preferences().noticeLine1, juce::String::repeatedString (letter, maximumNoticeLineLength));
+    EXPECT_TRUE (fileHoldsTheMembers());
+    EXPECT_LE (getUiStateFile().getSize(), maximumUiStateFileSize);
+
+    const auto written = preferences();
+    reopenEditor();
+
+    EXPECT_EQ (uiStateToText (preferences()), uiStateToText (written));
+    EXPECT_FALSE (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
+}
+
+TEST_F (EditorPreferences, OneNumberOutOfRangeOrAUtf16FileKeepsTheUsersSlots)
+{
+    auto stored = storedState();
+    stored.recentSourceIds = { sourceId (3) };
+    stored.quickReferenceTargetIds = { "", targetId (rode), "", targetId (sony), "" };
+    stored.noticeLine1 = "LINE";
+    stored.noticeRefreshHours = 6;
+
+    // The line as a text editor writes it, not escaped.
+    const auto line = juce::String::fromUTF8 ("Neu \xe2\x80\x94 R\303\230DE");
+    const auto text = uiStateToText (stored).replace ("\"LINE\"", "\"" + line + "\"");
+    const auto hours = juce::String ("\"noticeRefreshHours\": 6");
+    const auto utf8 = [] (const juce::String& t)
+    { return juce::MemoryBlock (t.toRawUTF8(), t.getNumBytesAsUTF8()); };
+
+    // The form Windows' Notepad saves as "Unicode": little-endian, after its byte-order mark.
+    juce::MemoryOutputStream utf16;
+    utf16.writeText (text, true, true, nullptr);
+
+    const std::pair<const char*, juce::MemoryBlock> files[] {
+        { "an integer beyond 64 bits", utf8 (text.replace (hours, "\"noticeRefreshHours\": 123456789012345678901234567890")) },
+        { "the lowest 64-bit integer", utf8 (text.replace (hours, "\"noticeRefreshHours\": -9223372036854775808")) },
+        { "an exponent of four digits", utf8 (text.replace (hours, "\"noticeRefreshHours\": 6e-1000")) },
+        { "UTF-16 with its byte-order mark", utf16.getMemoryBlock() },
+    };
+
+    for (const auto& [what, bytes] : files)
+    {
+        SCOPED_TRACE (what);
+        ASSERT_TRUE (getUiStateFile().deleteFile());
+        reopenWith (bytes);
+
+        EXPECT_EQ (slots(), stored.quickReferenceTargetIds);
+        EXPECT_EQ (preferences().recentSourceIds, stored.recentSourceIds);
+        EXPECT_EQ (preferences().noticeLine1, line);
+        EXPECT_TRUE (fileHoldsTheMembers());
+        EXPECT_FALSE (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
+    }
 }
 
 TEST_F (EditorPreferences, SlotsShowWhatTheirIdsName)

@@ -56,16 +56,13 @@ TEST (JsonScreen, RefusesWhatIsNotPlainJson)
         "[- 1]",
         "[-  3]",
         "[-x]",
-        // a minus sign at the very end, alone or before blanks
+        // a minus sign at the very end, alone or before blanks, and numbers cut short
         "{\"a\": -",
         "[-  \t",
-        // digit runs beyond JUCE's 64-bit accumulator and exponents beyond any double
-        "[9223372036854775808]",
-        "[12345678901234567890]",
-        "[-99999999999999999999999]",
-        "[12345678901234567890.5]",
-        "[1e1000]",
-        "[1e99999999999]",
+        "[-]",
+        "[1e]",
+        "[1e+]",
+        "[12345678901234567890e]",
         // strings: control characters, bad escapes, an escaped zero
         std::string ("[\"a\0b\"]", 7),
         "[\"\x01\"]",
@@ -135,6 +132,44 @@ TEST (JsonScreen, PassesPlainJsonOnAndJoinsEscapedSurrogatePairs)
         const auto parsed = screen (c.text);
         ASSERT_TRUE (parsed.isArray()) << c.text;
         EXPECT_EQ (parsed[0], c.expected) << c.text << " gave " << firstText (parsed);
+    }
+}
+
+// Digit runs beyond JUCE's 64-bit accumulator and exponents whose digits would overflow its int
+// reach the parser rewritten, as doubles of the same value.
+TEST (JsonScreen, NumbersBeyondTheParsersRangeBecomeDoublesOfTheirValue)
+{
+    constexpr auto infinity = std::numeric_limits<double>::infinity();
+
+    struct Case
+    {
+        std::string number;
+        double expected;
+    };
+
+    const Case cases[] = {
+        { "9223372036854775808", 9223372036854775808.0 },
+        { "-9223372036854775808", -9223372036854775808.0 },
+        { "12345678901234567890", 12345678901234567890.0 },
+        { "-99999999999999999999999", -99999999999999999999999.0 },
+        { "12345678901234567890.5", 12345678901234567890.5 },
+        { "123456789012345678901234567890e-10", 12345678901234567890.1234567890 },
+        { "1" + std::string (400, '0') + "e-400", 1.0 },
+        { "1e0005", 1e5 },
+        { "-25E-0001", -2.5 },
+        { "1e1000", infinity },
+        { "-1e99999999999999999999", -infinity },
+        { "1e-99999999999999999999", 0.0 },
+        { "0.000e99999", 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto parsed = screen ("[" + c.number + ", 7]");
+        ASSERT_TRUE (parsed.isArray()) << c.number;
+        EXPECT_TRUE (parsed[0].isDouble()) << c.number;
+        EXPECT_DOUBLE_EQ ((double) parsed[0], c.expected) << c.number;
+        EXPECT_EQ (parsed[1], juce::var (7)) << "the text after the number is read on";
     }
 }
 

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#if JUCE_LINUX
+    #include <clocale>
+    #include <cwctype>
+#endif
+
 namespace
 {
 // The only text outside ASCII in the catalogues: an O with stroke (U+00D8), two bytes in UTF-8.
@@ -188,6 +193,28 @@ TEST (ModelSearch, QueryAndWords)
     EXPECT_TRUE (isBrandView (" \t ", ""));
     EXPECT_FALSE (isBrandView ("", "Sony"));
     EXPECT_FALSE (isBrandView ("k", ""));
+}
+
+// A plug-in runs in the "C" locale, where the C library lower-cases A to Z alone.
+TEST (ModelSearch, LettersOfLatin1AndLatinExtendedAMatchInEitherCase)
+{
+    for (const auto* text : { "r\303\270de", "R\303\230DE", "R\303\270dE nth", "\303\270" })
+        EXPECT_EQ (findModels (mine, juce::String::fromUTF8 (text), {}), juce::Array<int> (indexOfName (mine, "R\303\230DE NTH-100")))
+            << text;
+
+#if JUCE_LINUX
+    // The C library's own mapping in a UTF-8 locale, asked without touching the process's locale.
+    const auto utf8 = newlocale (LC_CTYPE_MASK, "C.UTF-8", (locale_t) 0);
+    ASSERT_NE (utf8, (locale_t) 0);
+
+    for (juce::juce_wchar c = 0x21; c < 0x180; ++c)
+    {
+        const auto small = (juce::juce_wchar) towlower_l ((wint_t) c, utf8);
+        EXPECT_EQ (searchQuery ("a" + juce::String::charToString (c)), "a" + juce::String::charToString (small)) << "U+" << std::hex << (int) c;
+    }
+
+    freelocale (utf8);
+#endif
 }
 
 TEST (ModelSearch, RowOrderPutsNamesStartingWithTheWholeQueryFirst)

@@ -35,6 +35,10 @@ TEST (NoticeSettingsTest, EmptyLinesAndForeignLinksGiveWayToDefaultsAndThePeriod
 
     EXPECT_EQ (makeNoticeSettings (true, "a", "b", prefix, 1).url, prefix);
 
+    const auto longest = prefix + juce::String::repeatedString ("a", maximumNoticeUrlLength - prefix.length());
+    EXPECT_EQ (makeNoticeSettings (true, "a", "b", longest, 1).url, longest);
+    EXPECT_EQ (makeNoticeSettings (true, "a", "b", longest + "a", 1).url, juce::String (defaultNoticeUrl));
+
     const std::pair<int, int> periods[] { { -3, 1 }, { 0, 1 }, { 1, 1 }, { 12, 12 }, { 24, 24 }, { 25, 24 }, { 1000, 24 } };
 
     for (const auto& [given, expected] : periods)
@@ -47,7 +51,9 @@ TEST (MakerLinkTest, AcceptsOnlyPlainHttpsLinksOnTheMakersHost)
                               prefix + "larkspur/",
                               prefix.toUpperCase() + "Larkspur/News",
                               prefix + "go/lk-push/?campaign=spring&x=1%20b#part",
-                              prefix + "a-b_c.d~e/f:g@h,i+j=k" })
+                              prefix + "a-b_c.d~e/f:g@h,i+j=k",
+                              prefix + "?%29",
+                              prefix + "a(b)?c=(d)" })
         EXPECT_TRUE (isMakerLink (link)) << link;
 
     const std::vector<juce::String> hostile {
@@ -108,6 +114,27 @@ TEST (MakerLinkTest, PushLinksGetReleaseSystemAndFormatAfterTheirOwnQuery)
     EXPECT_TRUE (isMakerLink (buildWebToolUrl (push + "x?campaign=a").toString (true)));
 }
 
+// juce::URL decodes a query and writes it back in its own way: a bracket escaped in the link
+// comes back bare, a plus as "%20". Whatever it makes, the link opens.
+TEST (MakerLinkTest, EveryAcceptedLinkStillPassesOnceBuiltForTheClick)
+{
+    const auto push = juce::String (webToolPushPrefix);
+
+    const std::pair<juce::String, juce::String> links[] {
+        { prefix + "?%29", prefix + "?)" },
+        { prefix + "news?campaign=%28spring%29#top%28a%29", prefix + "news?campaign=(spring)#top(a)" },
+        { prefix + "a(b)?c=(d)&e=1+2", prefix + "a(b)?c=(d)&e=1%202" },
+        { push + "x?a=%28b%29", push + "x?a=(b)&release=beta-0.6&os=windows&format=vst3" },
+    };
+
+    for (const auto& [link, opened] : links)
+    {
+        ASSERT_TRUE (isNoticeLink (link)) << link;
+        EXPECT_EQ (buildWebToolUrl (link).toString (true), opened);
+        EXPECT_TRUE (isMakerLink (opened)) << opened;
+    }
+}
+
 TEST (NoticeBodyTest, ReadsEachKeyByItsRules)
 {
     struct Case
@@ -146,6 +173,10 @@ TEST (NoticeBodyTest, ReadsEachKeyByItsRules)
         { "{\"refresh_hours\": 1e300}", true, line1, line2, url, 24 },
         { "{\"refresh_hours\": -1e300}", true, line1, line2, url, 1 },
         { "{\"refresh_hours\": 4294967297}", true, line1, line2, url, 24 },
+        { "{\"refresh_hours\": 12345678901234567890, \"line1\": \"A\"}", true, "A", line2, url, 24 },
+        { "{\"refresh_hours\": -9223372036854775808}", true, line1, line2, url, 1 },
+        { "{\"refresh_hours\": 3e1000}", true, line1, line2, url, 24 },
+        { "{\"url\": \"" + (prefix + juce::String::repeatedString ("a", maximumNoticeUrlLength)).toStdString() + "\"}", true, line1, line2, url, 1 },
         { "{\"Line1\": \"ignored\", \"extra\": [1, {\"a\": null}]}", true, line1, line2, url, 1 },
     };
 
@@ -178,7 +209,6 @@ TEST (NoticeBodyTest, RefusesBodiesThatAreNotOnePlainJsonObject)
         "\xef\xbb\xbf{}",
         "{\"line1\": \"\xed\xa0\x80\"}",
         "{\"refresh_hours\": -",
-        "{\"refresh_hours\": 12345678901234567890}",
         "{\"a\": " + nested (8) + "}",
         nested (100000),
         "{\"line1\": \"" + std::string (maximumNoticeBodySize, 'a') + "\"}",

@@ -1,3 +1,5 @@
+#include "WatchedFifo.h"
+#include "editor/NoticeSettings.h"
 #include "editor/UiStateFile.h"
 
 #include <gtest/gtest.h>
@@ -123,16 +125,90 @@ TEST_F (UiStateFile, NothingToReadLeavesTheStateAlone)
 
     EXPECT_FALSE (readUiStateFile (state)) << "no file";
 
-    ASSERT_TRUE (file.createDirectory());
-    EXPECT_FALSE (readUiStateFile (state)) << "a folder in the file's place";
-    ASSERT_TRUE (file.deleteRecursively());
-
     // Valid JSON, but larger than the file can ever be.
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
     const auto padded = juce::String ("{\"noticeRefreshHours\": 5") + juce::String::repeatedString (" ", (int) maximumUiStateFileSize) + "}";
     ASSERT_TRUE (file.replaceWithText (padded));
     EXPECT_FALSE (readUiStateFile (state)) << "an oversized file";
 
     EXPECT_EQ (uiStateToText (state), before);
+}
+
+TEST_F (UiStateFile, WhatIsNoRegularFileIsNeitherOpenedNorReplaced)
+{
+    ASSERT_TRUE (file.createDirectory());
+    UiState state;
+    EXPECT_FALSE (readUiStateFile (state)) << "a folder in the file's place";
+    EXPECT_FALSE (writeUiStateFile (state));
+    EXPECT_TRUE (file.isDirectory()) << "an empty folder would be replaced as easily as a file";
+    ASSERT_TRUE (file.deleteRecursively());
+
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows has no FIFOs or links to devices in its folders";
+#else
+    const auto expectItLeftAlone = [&] (const WatchedFifo& fifo)
+    {
+        ASSERT_TRUE (fifo.wasMade());
+        EXPECT_FALSE (readUiStateFile (state));
+        EXPECT_FALSE (writeUiStateFile (someState ("x")));
+        EXPECT_EQ (uiStateToText (state), uiStateToText (UiState {}));
+        EXPECT_TRUE (fifo.isInPlace());
+        EXPECT_FALSE (fifo.wasOpenedToRead());
+        EXPECT_EQ (filesInFolder(), 1) << "nothing kept aside, no temporary file left";
+    };
+
+    {
+        SCOPED_TRACE ("a FIFO");
+        const WatchedFifo fifo (file);
+        expectItLeftAlone (fifo);
+    }
+
+    {
+        SCOPED_TRACE ("a link to a FIFO");
+        const WatchedFifo fifo (home.folder.getChildFile ("elsewhere"));
+        ASSERT_TRUE (fifo.wasMade());
+        ASSERT_TRUE (home.folder.getChildFile ("elsewhere").createSymbolicLink (file, false));
+        expectItLeftAlone (fifo);
+        EXPECT_TRUE (file.isSymbolicLink());
+        ASSERT_TRUE (file.deleteFile());
+    }
+
+    // A link that leads to a regular file is read as that file.
+    const auto target = home.folder.getChildFile ("synced-ui-state.json");
+    ASSERT_TRUE (target.replaceWithText (uiStateToText (someState ("linked"))));
+    ASSERT_TRUE (target.createSymbolicLink (file, false));
+    ASSERT_TRUE (readUiStateFile (state));
+    EXPECT_EQ (state.recentSourceIds, juce::StringArray ("linked"));
+#endif
+}
+
+TEST_F (UiStateFile, TheLargestStateTheRulesKeepIsWrittenWithinTheReadersLimit)
+{
+    // Every text at its longest in characters that take twelve bytes each when written.
+    const auto longest = [] (int length)
+    { return juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\x8e\xa7"), length); };
+
+    UiState largest;
+
+    for (int i = 0; i < maximumRecentModels; ++i)
+    {
+        largest.recentSourceIds.add (juce::String (i) + longest (maximumStoredIdLength - 1));
+        largest.recentTargetIds.add (juce::String (i) + longest (maximumStoredIdLength - 1));
+    }
+
+    largest.quickReferenceTargetIds.fill (longest (maximumStoredIdLength));
+    largest.noticeLine1 = longest (maximumNoticeLineLength);
+    largest.noticeLine2 = longest (maximumNoticeLineLength);
+    largest.noticeUrl = makerSitePrefix + juce::String::repeatedString ("a", maximumNoticeUrlLength - juce::String (makerSitePrefix).length());
+    largest.noticeLastCheckMs = -std::numeric_limits<juce::int64>::max();
+    largest.noticeRefreshHours = 24;
+
+    ASSERT_TRUE (writeUiStateFile (largest));
+    EXPECT_LE (file.getSize(), maximumUiStateFileSize);
+
+    UiState read;
+    ASSERT_TRUE (readUiStateFile (read));
+    EXPECT_EQ (uiStateToText (read), uiStateToText (largest));
 }
 
 TEST_F (UiStateFile, AnUnreadableFileIsKeptAsideBeforeItIsReplaced)
@@ -217,7 +293,8 @@ TEST (UiStateFileOnAFullFilesystem, AWriteThatDoesNotFitKeepsTheOldFile)
     }
 
     auto grown = someState ("new");
-    grown.noticeLine1 = juce::String::repeatedString ("x", 20000);
+    // The longest line kept, in characters that take twelve bytes each: 6 KB, more than a page.
+    grown.noticeLine1 = juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\x8e\xa7"), maximumNoticeLineLength);
 
     EXPECT_FALSE (writeUiStateFile (grown));
     EXPECT_EQ (bytesOf (file), oldBytes);

@@ -1,3 +1,4 @@
+#include "editor/NoticeSettings.h"
 #include "editor/UiState.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,19 @@ const std::vector<LoadingCase> loadingCases {
     { "the largest 64-bit check time", R"({"noticeLastCheckMs": 9223372036854775807})",
       [] (UiState& s)
       { s.noticeLastCheckMs = std::numeric_limits<juce::int64>::max(); } },
+    { "a check time beyond 64 bits is limited", R"({"noticeLastCheckMs": 9223372036854775808})",
+      [] (UiState& s)
+      { s.noticeLastCheckMs = std::numeric_limits<juce::int64>::max(); } },
+    { "the lowest 64-bit check time is limited", R"({"noticeLastCheckMs": -9223372036854775808})",
+      [] (UiState& s)
+      { s.noticeLastCheckMs = -std::numeric_limits<juce::int64>::max(); } },
+    { "a refresh with an exponent of four digits is limited", R"({"noticeRefreshHours": 2e1000})",
+      [] (UiState& s)
+      { s.noticeRefreshHours = 24; } },
+    { "one number beyond range elsewhere keeps the rest",
+      R"({"extra": [-1e-99999, 123456789012345678901234567890], "quickReferenceTargetIdsV1": ["s1"]})",
+      [] (UiState& s)
+      { s.quickReferenceTargetIds[0] = "s1"; } },
     { "a negative check time is kept", R"({"noticeLastCheckMs": -5})", [] (UiState& s)
       { s.noticeLastCheckMs = -5; } },
     { "a fractional check time is cut", R"({"noticeLastCheckMs": 12.9})", [] (UiState& s)
@@ -147,6 +161,24 @@ const std::vector<LoadingCase> loadingCases {
       [] (UiState& s)
       { s.noticeLine2 = "Two"; } },
     { "a line that is an object keeps the default", R"({"noticeLine1": {"a": 1}, "noticeLine2": [2]})", [] (UiState&) {} },
+    { "a long line is cut and trimmed again", "{\"noticeLine1\": \"" + std::string (499, 'x') + " yz\"}",
+      [] (UiState& s)
+      { s.noticeLine1 = juce::String::repeatedString ("x", 499); } },
+    { "an id too long for any model is no id",
+      "{\"recentSource\": [\"" + std::string (maximumStoredIdLength + 1, 'a') + "\", \"" + std::string (maximumStoredIdLength, 'b')
+          + "\"], \"quickReferenceTargetIdsV1\": [\"" + std::string (maximumStoredIdLength + 1, 'c') + "\", \"d\"]}",
+      [] (UiState& s)
+      {
+          s.recentSourceIds = { juce::String::repeatedString ("b", maximumStoredIdLength) };
+          s.quickReferenceTargetIds[1] = "d";
+      } },
+    { "a link of the longest length kept", withUrl (prefix + std::string (maximumNoticeUrlLength - prefix.size(), 'a')),
+      [] (UiState& s)
+      { s.noticeUrl = prefix + std::string (maximumNoticeUrlLength - prefix.size(), 'a'); } },
+    { "a longer link is refused", withUrl (prefix + std::string (maximumNoticeUrlLength - prefix.size() + 1, 'a')), [] (UiState&) {} },
+    { "a link with round brackets, bare and escaped", withUrl (prefix + "a(b)?c=%28d%29"),
+      [] (UiState& s)
+      { s.noticeUrl = prefix + "a(b)?c=%28d%29"; } },
     { "a link on a host that begins with the maker's is refused", withUrl (hostOnly + ".evil/x"), [] (UiState&) {} },
     { "a link with another scheme is refused", withUrl ("http" + prefix.substr (5) + "larkspur/"), [] (UiState&) {} },
     { "a link to the bare host without its slash is refused", withUrl (hostOnly), [] (UiState&) {} },
@@ -222,12 +254,17 @@ const std::vector<RefusedCase> refusedCases {
     { "a number at the top", "42" },
     { "not JSON", "recentSource = x" },
     { "a minus sign at the end", R"({"noticeRefreshHours": -)" },
-    { "an integer beyond 64 bits", R"({"noticeLastCheckMs": 9223372036854775808})" },
+    { "a minus sign alone", R"({"noticeRefreshHours": -})" },
     { "nesting deeper than sixteen", "{\"a\":" + std::string (16, '[') + std::string (16, ']') + "}" },
     { "more members than allowed", manyMembers (uiStateJsonLimits.maximumMembersPerObject + 1) },
     { "an encoded surrogate", "{\"noticeLine1\": \"\xed\xa0\x80\"}" },
     { "a byte-order mark alone", "\xef\xbb\xbf" },
     { "an escaped zero", R"({"noticeLine1": "a\u0000b"})" },
+    { "UTF-16 cut short", std::string ("\xff\xfe{\0}\0}", 7) },
+    { "UTF-16 with a zero", std::string ("\xff\xfe{\0\0\0}\0", 8) },
+    { "UTF-16 with a lone high surrogate", std::string ("\xfe\xff\0{\xd8\x3d\0}", 8) },
+    { "UTF-16 with a high surrogate at the end", std::string ("\xfe\xff\0{\0}\xd8\x3d", 8) },
+    { "UTF-16 with a lone low surrogate", std::string ("\xff\xfe{\0\x00\xdc}\0", 8) },
 };
 
 class HostileUiStateText : public ::testing::TestWithParam<RefusedCase>
@@ -246,6 +283,38 @@ TEST_P (HostileUiStateText, IsRefusedAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P (Cases, HostileUiStateText, ::testing::ValuesIn (refusedCases));
 
+// The text as UTF-16 after its byte-order mark, as some Windows editors save it.
+std::string utf16WithByteOrderMark (const juce::String& text, bool bigEndian)
+{
+    std::string bytes;
+
+    const auto addUnit = [&] (juce::juce_wchar unit)
+    {
+        const char high = (char) (unit >> 8), low = (char) (unit & 0xff);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    };
+
+    addUnit (0xfeff);
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c < 0x10000)
+        {
+            addUnit (c);
+        }
+        else
+        {
+            addUnit (0xd800 + ((c - 0x10000) >> 10));
+            addUnit (0xdc00 + ((c - 0x10000) & 0x3ff));
+        }
+    }
+
+    return bytes;
+}
+
 TEST (UiStateText, ScreeningLetsThroughWhatTheFileMayHold)
 {
     struct Accepted
@@ -255,7 +324,7 @@ TEST (UiStateText, ScreeningLetsThroughWhatTheFileMayHold)
         std::function<bool (const UiState&)> check;
     };
 
-    const std::vector<Accepted> accepted {
+    std::vector<Accepted> accepted {
         { "a byte-order mark", "\xef\xbb\xbf{\"noticeRefreshHours\": 5}", [] (const UiState& s)
           { return s.noticeRefreshHours == 5; } },
         { "nesting of sixteen", "{\"x\":" + std::string (15, '[') + std::string (15, ']') + ", \"noticeRefreshHours\": 6}",
@@ -267,6 +336,14 @@ TEST (UiStateText, ScreeningLetsThroughWhatTheFileMayHold)
         { "all members allowed", manyMembers (uiStateJsonLimits.maximumMembersPerObject), [] (const UiState&)
           { return true; } },
     };
+
+    const auto line = juce::String::fromUTF8 ("R\xc3\xa9 \xf0\x9f\x8e\xa7");
+    const auto utf16Text = "{\"noticeLine1\": \"" + line + "\", \"quickReferenceTargetIdsV1\": [\"s1\"]}";
+    const auto readsTheText = [line] (const UiState& s)
+    { return s.noticeLine1 == line && s.quickReferenceTargetIds[0] == "s1"; };
+
+    accepted.push_back ({ "UTF-16, little-endian", utf16WithByteOrderMark (utf16Text, false), readsTheText });
+    accepted.push_back ({ "UTF-16, big-endian", utf16WithByteOrderMark (utf16Text, true), readsTheText });
 
     for (const auto& c : accepted)
     {

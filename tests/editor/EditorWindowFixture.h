@@ -15,6 +15,13 @@ protected:
         if (juce::ChildProcess probe; ! probe.start ("xdotool version"))
             GTEST_SKIP() << "xdotool is not installed";
 
+        showEditor();
+    }
+
+    /** Puts the editor on screen at 0,0: SetUp does it, and a test that reopens the editor does it
+        again. */
+    void showEditor()
+    {
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (0);
         editor->setVisible (true);
@@ -85,13 +92,13 @@ protected:
         clickAt (component.getScreenPosition() + pointInComponent);
     }
 
-    /** Types into the focused search field and waits, on a busy machine too, until the field
-        holds the text and has told the editor of the change. */
-    void typeText (const juce::String& text)
+    /** Types into the focused search field, with the given delay between keys, and waits, on a
+        busy machine too, until the field holds the text and has told the editor of the change. */
+    void typeText (const juce::String& text, int delayBetweenKeysMs = 30)
     {
         auto& field = Access::searchBox (*editor);
         const auto expected = field.getText() + text;
-        xdotool ({ "type", "--delay", "30", text });
+        xdotool ({ "type", "--delay", juce::String (delayBetweenKeysMs), text });
 
         for (int waited = 0; field.getText() != expected && waited < 3000; waited += 20)
             pumpMessages (20);

@@ -71,6 +71,23 @@ TEST_F (PickerWindow, TypedWordsListTheMatchesAndReturnChoosesTheFirstRow)
     EXPECT_EQ (Access::getPickerMode (*editor), pickerClosed);
 }
 
+TEST_F (PickerWindow, ALetterBeyondAsciiTypedInSmallFindsTheBrandWrittenInCapitals)
+{
+    const auto rode = findModels (PickerCatalogue::myHeadphones, "NTH-100", {});
+    ASSERT_EQ (rode.size(), 1);
+
+    // xdotool lends a letter missing from the keyboard map a spare key only for the delay of one
+    // key: the window must have read the key before the map is put back.
+    typeText (juce::String::fromUTF8 ("r\303\270de"), 300);
+
+    EXPECT_EQ (Access::searchBox (*editor).getText(), juce::String::fromUTF8 ("r\303\270de"));
+    EXPECT_TRUE (child ("modelList").isShowing());
+    EXPECT_EQ (Access::filteredModelIndices (*editor), std::vector<int> { rode[0] });
+
+    pressKey ("Return");
+    EXPECT_EQ (processor.getSourceIndex(), rode[0]);
+}
+
 TEST_F (PickerWindow, WordsThatMatchNothingShowTheNoMatchLineAndReturnChoosesNothing)
 {
     const auto sourceBefore = processor.getSourceIndex();
