@@ -40,6 +40,9 @@ void LarkspurAudioProcessorEditor::loadRemoteNoticeIfNeeded()
     noticeLastCheckMs = now;
     saveUiState();
 
-    noticeFetcher.start (noticeRequestUrl (now), [this] (const NoticeSettings& notice)
-                         { applyNotice (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours); });
+    // A notice that arrives after this editor has gone is dropped, as one that never came.
+    noticeFetches->start (noticeRequestUrl (now), [editor = SafePointer<LarkspurAudioProcessorEditor> (this)] (const NoticeSettings& notice)
+                          {
+                              if (editor != nullptr)
+                                  editor->applyNotice (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours); });
 }

@@ -1,6 +1,7 @@
 #include "LarkspurAudioProcessorEditorTestAccess.h"
 #include "LoopbackHttpServer.h"
 #include "NoticeAddress.h"
+#include "StalledNoticeCheck.h"
 #include "TestHelpers.h"
 
 #include "editor/MakerLink.h"
@@ -186,4 +187,36 @@ TEST_F (EditorNotice, AHostileFetchedLinkFallsBackToTheMakersPage)
     ASSERT_TRUE (waitForFetchToEnd());
     EXPECT_EQ (buttonText(), "Click\n" + juce::String (defaultNoticeLine2));
     EXPECT_EQ (buttonLink(), juce::String (defaultNoticeUrl));
+}
+
+// The instance is the test's only one: a processor of a fixture would keep the fetches alive.
+TEST (EditorNoticeStall, ClosingDoesNotWaitForTheNetworkAndTheLastInstanceEndsTheFetch)
+{
+    if (const auto reason = whyAHeldUpFetchCannotEndHere(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
+
+    if (const auto reason = whyThePreferencesFileIsShared(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
+
+    if (! countThreadsNamed (NoticeFetcher::threadName).has_value())
+        GTEST_SKIP() << "the process's threads are listed only on Linux, under /proc";
+
+    for (const auto& stall : noticeStalls())
+    {
+        SCOPED_TRACE (stall.name);
+        StalledNoticeCheck check (stall);
+        ASSERT_TRUE (check.isStalled());
+
+        // Closing must not wait, at most 100 ms; the bound here leaves room for a busy machine
+        // and the sanitizers (benchmarks/NoticeClosingBenchmarks.cpp measures it).
+        const auto closingMs = check.closeEditor();
+        EXPECT_LT (closingMs, 1000.0);
+        EXPECT_EQ (countThreadsNamed (NoticeFetcher::threadName), 1) << "the fetch runs on without its editor";
+
+        // The last instance cancels the fetch and waits for it, no longer than its deadline.
+        const auto deletionMs = check.deleteInstance();
+        EXPECT_LT (deletionMs, (double) NoticeFetcher::defaultDeadlineMs);
+        EXPECT_EQ (countThreadsNamed (NoticeFetcher::threadName), 0);
+        EXPECT_TRUE (drainMessageQueue());
+    }
 }
