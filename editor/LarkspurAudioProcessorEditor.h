@@ -150,6 +150,10 @@ private:
     juce::int64 noticeLastCheckMs = 0;
     int noticeRefreshHours = 1;
 
+    // A host may make an editor only to learn that there is one, and delete it at once: the due
+    // notice check waits for the first tick that finds the window on screen.
+    bool noticeCheckAwaitsShowing = true;
+
     // The fetch outlives this editor, which never waits for the network: the processors keep
     // the owner for as long as the plug-in is in use.
     juce::SharedResourcePointer<NoticeFetchOwner> noticeFetches;
