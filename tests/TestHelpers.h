@@ -162,18 +162,20 @@ inline juce::String whyTheEditorMustNotOpen()
     /proc); nothing elsewhere. */
 inline std::optional<int> countThreadsNamed (const juce::String& name)
 {
-    const juce::File tasks ("/proc/self/task");
-
-    if (! tasks.isDirectory())
-        return std::nullopt;
-
+#if JUCE_LINUX
     int count = 0;
 
-    for (const auto& task : tasks.findChildFiles (juce::File::findDirectories, false))
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
         if (task.getChildFile ("comm").loadFileAsString().trimEnd() == name)
             ++count;
 
     return count;
+#else
+    // Under Wine the path would name the Linux process that runs Wine, whose threads bear no
+    // Windows thread's name.
+    juce::ignoreUnused (name);
+    return std::nullopt;
+#endif
 }
 
 /** Runs the message loop until done() holds or the time limit has passed; false on the limit. */
