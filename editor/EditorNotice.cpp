@@ -2,6 +2,7 @@
 
 #include "MakerLink.h"
 #include "NoticeSchedule.h"
+#include "UiStateFile.h"
 
 void LarkspurAudioProcessorEditor::applyNotice (bool enabled,
                                                 const juce::String& line1,
@@ -31,6 +32,13 @@ void LarkspurAudioProcessorEditor::applyNotice (bool enabled,
 
 void LarkspurAudioProcessorEditor::loadRemoteNoticeIfNeeded()
 {
+    // Another window may have checked since this one read the file: one made ahead of time and
+    // shown only now, or one of several that open together.
+    auto stored = makeUiState();
+
+    if (readUiStateFile (stored))
+        noticeLastCheckMs = juce::jmax (noticeLastCheckMs, stored.noticeLastCheckMs);
+
     const auto now = juce::Time::currentTimeMillis();
 
     if (! isNoticeCheckDue (noticeLastCheckMs, noticeRefreshHours, now))
@@ -40,6 +48,9 @@ void LarkspurAudioProcessorEditor::loadRemoteNoticeIfNeeded()
     noticeLastCheckMs = now;
     saveUiState();
 
-    noticeFetcher.start (noticeRequestUrl (now), [this] (const NoticeSettings& notice)
-                         { applyNotice (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours); });
+    // A notice that arrives after this editor has gone is dropped, as one that never came.
+    noticeFetches->start (noticeRequestUrl (now), [editor = SafePointer<LarkspurAudioProcessorEditor> (this)] (const NoticeSettings& notice)
+                          {
+                              if (editor != nullptr)
+                                  editor->applyNotice (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours); });
 }

@@ -72,4 +72,10 @@ void LarkspurAudioProcessorEditor::timerCallback()
     {
         exportBannerLabel.setVisible (false);
     }
+
+    if (noticeCheckAwaitsShowing && isShowing())
+    {
+        noticeCheckAwaitsShowing = false;
+        loadRemoteNoticeIfNeeded();
+    }
 }

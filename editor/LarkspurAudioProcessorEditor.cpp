@@ -115,7 +115,6 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
     loadUiState();
     refreshQuickReferenceButtons();
     applyNotice (noticeEnabled, noticeLine1, noticeLine2, noticeUrl, noticeRefreshHours);
-    loadRemoteNoticeIfNeeded();
 
     // The picker overlay.
     styleLabel (pickerTitleLabel, accentColour, 11.0f, juce::Font::bold);

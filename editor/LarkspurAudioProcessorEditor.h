@@ -5,7 +5,7 @@
 #include "MakerSite.h"
 #include "ModelModeButton.h"
 #include "ModelPickerButton.h"
-#include "NoticeFetcher.h"
+#include "NoticeFetchOwner.h"
 #include "PickerMode.h"
 #include "PickerPanel.h"
 #include "RecentModelsStrip.h"
@@ -150,9 +150,13 @@ private:
     juce::int64 noticeLastCheckMs = 0;
     int noticeRefreshHours = 1;
 
-    // Declared last, so destroyed first: its worker has ended, and no notice can be handed back,
-    // before anything else of the editor goes away.
-    NoticeFetcher noticeFetcher;
+    // A host may make an editor only to learn that there is one, and delete it at once: the due
+    // notice check waits for the first tick that finds the window on screen.
+    bool noticeCheckAwaitsShowing = true;
+
+    // The fetch outlives this editor, which never waits for the network: the processors keep
+    // the owner for as long as the plug-in is in use.
+    juce::SharedResourcePointer<NoticeFetchOwner> noticeFetches;
 
     // Lets the tests reach the window's components without a display.
     friend struct LarkspurAudioProcessorEditorTestAccess;

@@ -3,7 +3,7 @@
 #include "NoticeBody.h"
 
 NoticeFetcher::NoticeFetcher (int deadline)
-    : juce::Thread ("Larkspur notice")
+    : juce::Thread (threadName)
     , deadlineMs (deadline)
 {
 }
@@ -31,6 +31,13 @@ void NoticeFetcher::start (const juce::URL& request, NoticeHandler onNotice)
 bool NoticeFetcher::isFetching() const
 {
     return isThreadRunning();
+}
+
+// The worker marks its notice as queued before it ends, so an ended worker with nothing queued
+// has nothing more to give.
+bool NoticeFetcher::isFinished() const
+{
+    return ! isThreadRunning() && ! handBackQueued;
 }
 
 void NoticeFetcher::timerCallback()
@@ -76,10 +83,18 @@ void NoticeFetcher::run()
         return;
 
     if (const auto notice = parseNoticeBody (body.getData(), body.getSize()))
-        juce::MessageManager::callAsync ([target = handBackTarget, result = *notice]
-                                         {
-                                             if (auto* fetcher = target.get())
-                                                 fetcher->handBack (result); });
+    {
+        handBackQueued = true;
+
+        const auto posted = juce::MessageManager::callAsync ([target = handBackTarget, result = *notice]
+                                                             {
+                                                                 if (auto* fetcher = target.get())
+                                                                     fetcher->handBack (result); });
+
+        // No message loop will run it: there is nothing to wait for.
+        if (! posted)
+            handBackQueued = false;
+    }
 }
 
 // An empty block stands for no usable answer: a notice body is never empty.
@@ -111,6 +126,7 @@ juce::MemoryBlock NoticeFetcher::readBody (juce::WebInputStream& stream)
 void NoticeFetcher::handBack (const NoticeSettings& notice)
 {
     stopTimer();
+    handBackQueued = false;
 
     if (handler != nullptr)
         handler (notice);

@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
 
 /** Fetches the maker's notice once, on a worker thread of its own, and hands a usable notice
@@ -20,6 +21,8 @@ class NoticeFetcher : private juce::Thread, private juce::Timer
 public:
     using NoticeHandler = std::function<void (const NoticeSettings&)>;
 
+    /** The worker's name, as the system lists its threads. */
+    static constexpr auto threadName = "Larkspur notice";
     static constexpr int connectionTimeoutMs = 2500;
     static constexpr int defaultDeadlineMs = 10000;
 
@@ -34,18 +37,27 @@ public:
     /** True from start until the worker has ended, whatever the outcome. */
     bool isFetching() const;
 
+    /** True once the worker has ended and nothing it found still waits for the message thread:
+        the object may then go without taking a notice with it.
+    */
+    bool isFinished() const;
+
+    /** Tells the fetch to end, without waiting for its worker: the request is cancelled, and a
+        notice not yet queued for the message thread is dropped. */
+    void cancel();
+
 private:
     void run() override;
     void timerCallback() override;
 
     juce::MemoryBlock readBody (juce::WebInputStream& stream);
-    void cancel();
     void handBack (const NoticeSettings& notice);
 
     const int deadlineMs;
     juce::URL requestUrl;
     NoticeHandler handler;
     juce::WeakReference<NoticeFetcher> handBackTarget;
+    std::atomic<bool> handBackQueued { false };
 
     juce::CriticalSection streamLock;
     juce::WebInputStream* activeStream = nullptr;

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <memory>
 
+class NoticeFetchOwner;
+
 /** The IDs of the host parameters; they also key the parameter values in the saved state. */
 namespace ParameterIDs
 {
@@ -115,6 +117,10 @@ private:
 
     int crossfadeRemaining = 0;
     int crossfadeLength = 1;
+
+    // The editors' notice fetches belong to no editor: the instances keep their owner alive, and
+    // the last one to go cancels and waits for any fetch still running.
+    juce::SharedResourcePointer<NoticeFetchOwner> noticeFetchOwner;
 
     // Lets the tests observe the hand-over atomics and the banks.
     friend struct LarkspurAudioProcessorTestAccess;

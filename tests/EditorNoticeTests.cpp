@@ -1,9 +1,11 @@
 #include "LarkspurAudioProcessorEditorTestAccess.h"
 #include "LoopbackHttpServer.h"
 #include "NoticeAddress.h"
+#include "StalledNoticeCheck.h"
 #include "TestHelpers.h"
 
 #include "editor/MakerLink.h"
+#include "editor/UiStateFile.h"
 #include "processor/LarkspurAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ namespace
 using Access = LarkspurAudioProcessorEditorTestAccess;
 
 const juce::String prefix { makerSitePrefix };
+constexpr juce::int64 minute = 60000, hour = 60 * minute;
 
 /** An editor whose notice check goes to a server of the test's own on 127.0.0.1, which answers
     with the test's body (after holding it back while asked to). */
@@ -31,10 +34,19 @@ protected:
 
     void TearDown() override { closeEditor(); }
 
-    void openEditor()
+    // An editor that no window shows: its notice check waits for a tick that finds it on screen.
+    void makeEditor()
     {
         openedAt = juce::Time::currentTimeMillis();
         editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+    }
+
+    // Without a display no window shows: the test runs the check that the first tick on screen
+    // would run.
+    void openEditor()
+    {
+        makeEditor();
+        Access::loadRemoteNoticeIfNeeded (*editor);
     }
 
     void closeEditor()
@@ -59,6 +71,21 @@ protected:
                                                 { return ! Access::isFetchingNotice (*editor); },
                                                 15000);
         return ended && drainMessageQueue();
+    }
+
+    // The time of the last check in the user's file, as every editor reads it.
+    static void storeLastCheck (juce::int64 time)
+    {
+        UiState state;
+        state.noticeLastCheckMs = time;
+        ASSERT_TRUE (writeUiStateFile (state));
+    }
+
+    static juce::int64 storedLastCheck()
+    {
+        UiState state;
+        EXPECT_TRUE (readUiStateFile (state));
+        return state.noticeLastCheckMs;
     }
 
     juce::String buttonText() { return Access::webToolButton (*editor).getButtonText(); }
@@ -115,52 +142,74 @@ TEST_F (EditorNotice, ADueCheckIsSavedFirstAndItsAnswerReachesTheButtonThroughTh
     EXPECT_EQ (Access::noticeLastCheckMs (*editor), checkTime);
 }
 
-TEST_F (EditorNotice, ACheckWithinThePeriodFetchesNothing)
+TEST_F (EditorNotice, AnEditorNeverOnScreenChecksNothingAndSavesNoCheckTime)
 {
-    openEditor();
-    ASSERT_TRUE (waitForRequests (1));
-    ASSERT_TRUE (waitForFetchToEnd());
+    // As a host makes one to learn that there is an editor: made, left to tick, deleted.
+    const auto twoDaysAgo = juce::Time::currentTimeMillis() - 48 * hour;
+    storeLastCheck (twoDaysAgo);
+    makeEditor();
+    runMessageLoopUntil ([]
+                         { return false; },
+                         400);
+    closeEditor();
 
-    constexpr juce::int64 minute = 60000;
-    auto& lastCheck = Access::noticeLastCheckMs (*editor);
-
-    // The period is the default hour: 59 minutes ago is not due, 61 minutes ago is.
-    lastCheck = juce::Time::currentTimeMillis() - 59 * minute;
-    const auto notDue = lastCheck;
-    Access::loadRemoteNoticeIfNeeded (*editor);
-    EXPECT_FALSE (Access::isFetchingNotice (*editor));
-    EXPECT_EQ (lastCheck, notDue);
-
-    lastCheck = juce::Time::currentTimeMillis() - 61 * minute;
-    Access::loadRemoteNoticeIfNeeded (*editor);
-    EXPECT_GE (lastCheck, notDue + 59 * minute);
-    ASSERT_TRUE (waitForRequests (2));
-    ASSERT_TRUE (waitForFetchToEnd());
-    EXPECT_EQ (server.receivedRequestLines().size(), 2);
+    EXPECT_TRUE (drainMessageQueue());
+    EXPECT_EQ (server.connectionCount(), 0);
+    EXPECT_EQ (storedLastCheck(), twoDaysAgo);
 }
 
-TEST_F (EditorNotice, ClosingWhileTheAnswerIsOnItsWayNeitherWaitsForItNorReceivesIt)
+TEST_F (EditorNotice, ACheckWithinThePeriodFetchesNothing)
+{
+    // The period is the default hour: a check 59 minutes ago is not due, one 61 minutes ago is.
+    const auto notDue = juce::Time::currentTimeMillis() - 59 * minute;
+    storeLastCheck (notDue);
+    openEditor();
+    EXPECT_FALSE (Access::isFetchingNotice (*editor));
+    EXPECT_EQ (Access::noticeLastCheckMs (*editor), notDue);
+    EXPECT_EQ (storedLastCheck(), notDue);
+    closeEditor();
+
+    // A check that another window stored after this one opened counts as well.
+    storeLastCheck (juce::Time::currentTimeMillis() - 61 * minute);
+    makeEditor();
+    storeLastCheck (notDue);
+    Access::loadRemoteNoticeIfNeeded (*editor);
+    EXPECT_FALSE (Access::isFetchingNotice (*editor));
+    EXPECT_EQ (Access::noticeLastCheckMs (*editor), notDue);
+    closeEditor();
+
+    storeLastCheck (juce::Time::currentTimeMillis() - 61 * minute);
+    openEditor();
+    EXPECT_GE (Access::noticeLastCheckMs (*editor), notDue + 59 * minute);
+    ASSERT_TRUE (waitForRequests (1));
+    ASSERT_TRUE (waitForFetchToEnd());
+    EXPECT_EQ (server.connectionCount(), 1);
+}
+
+TEST_F (EditorNotice, AnAnswerAfterTheEditorHasClosedGoesNowhere)
 {
     holdAnswer = true;
     body = "{\"line1\": \"Too late\"}";
     openEditor();
     ASSERT_TRUE (waitForRequests (1));
-
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     closeEditor();
-    const auto closingMs = juce::Time::getMillisecondCounterHiRes() - start;
-    RecordProperty ("closingWhileFetchingMs", juce::String (closingMs, 1).toStdString());
-    std::cout << "closing the editor during a fetch took " << closingMs << " ms\n";
 
-    // The server still holds its answer: closing did not wait for it.
-    EXPECT_FALSE (answerSent.load());
-
-    // Whatever now arrives has nobody to go to; a hand-back to the deleted editor would crash here.
+    // The fetch runs on without its editor; the notice it brings is dropped (handed to the
+    // deleted editor, it would crash here).
+    const juce::SharedResourcePointer<NoticeFetchOwner> fetches;
+    EXPECT_TRUE (fetches->isFetching());
     holdAnswer = false;
-    runMessageLoopUntil ([this]
-                         { return answerSent.load(); },
-                         2000);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return ! fetches->isFetching(); },
+                                      10000));
+    EXPECT_TRUE (answerSent.load());
     EXPECT_TRUE (drainMessageQueue());
+
+    // The next editor within the period checks nothing and shows the stored notice.
+    openEditor();
+    EXPECT_FALSE (Access::isFetchingNotice (*editor));
+    EXPECT_EQ (buttonText(), juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2);
+    EXPECT_EQ (server.connectionCount(), 1);
 }
 
 TEST_F (EditorNotice, ADisabledNoticeHidesTheButtonAndKeepsItsCaption)
@@ -186,4 +235,36 @@ TEST_F (EditorNotice, AHostileFetchedLinkFallsBackToTheMakersPage)
     ASSERT_TRUE (waitForFetchToEnd());
     EXPECT_EQ (buttonText(), "Click\n" + juce::String (defaultNoticeLine2));
     EXPECT_EQ (buttonLink(), juce::String (defaultNoticeUrl));
+}
+
+// The instance is the test's only one: a processor of a fixture would keep the fetches alive.
+TEST (EditorNoticeStall, ClosingDoesNotWaitForTheNetworkAndTheLastInstanceEndsTheFetch)
+{
+    if (const auto reason = whyAHeldUpFetchCannotEndHere(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
+
+    if (const auto reason = whyThePreferencesFileIsShared(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
+
+    if (! countThreadsNamed (NoticeFetcher::threadName).has_value())
+        GTEST_SKIP() << "the process's threads are listed only on Linux, under /proc";
+
+    for (const auto& stall : noticeStalls())
+    {
+        SCOPED_TRACE (stall.name);
+        StalledNoticeCheck check (stall);
+        ASSERT_TRUE (check.isStalled());
+
+        // Closing must not wait, at most 100 ms; the bound here leaves room for a busy machine
+        // and the sanitizers (benchmarks/NoticeClosingBenchmarks.cpp measures it).
+        const auto closingMs = check.closeEditor();
+        EXPECT_LT (closingMs, 1000.0);
+        EXPECT_EQ (countThreadsNamed (NoticeFetcher::threadName), 1) << "the fetch runs on without its editor";
+
+        // The last instance cancels the fetch and waits for it, no longer than its deadline.
+        const auto deletionMs = check.deleteInstance();
+        EXPECT_LT (deletionMs, (double) NoticeFetcher::defaultDeadlineMs);
+        EXPECT_EQ (countThreadsNamed (NoticeFetcher::threadName), 0);
+        EXPECT_TRUE (drainMessageQueue());
+    }
 }

@@ -138,10 +138,8 @@ TEST_F (EditorPreferences, AnUnreadableFileLoadsNothingAndIsKeptAsideAtTheNextSa
     const juce::String broken = "{\"recentSource\": [\"hd-600\", ";
     reopenWith (broken);
 
-    // Nothing is loaded: the one change is the notice check that an opening editor makes.
-    auto expected = UiState();
-    expected.noticeLastCheckMs = preferences().noticeLastCheckMs;
-    EXPECT_EQ (uiStateToText (preferences()), uiStateToText (expected));
+    // Nothing is loaded, and an editor that is not on screen makes no notice check.
+    EXPECT_EQ (uiStateToText (preferences()), uiStateToText (UiState()));
 
     Access::clearQuickReference (*editor, 0);
 

@@ -108,7 +108,7 @@ struct LarkspurAudioProcessorEditorTestAccess
     static RecentModelsStrip& recentModelsStrip (Editor& e) { return e.recentModelsStrip; }
 
     static void loadRemoteNoticeIfNeeded (Editor& e) { e.loadRemoteNoticeIfNeeded(); }
-    static bool isFetchingNotice (const Editor& e) { return e.noticeFetcher.isFetching(); }
+    static bool isFetchingNotice (const Editor& e) { return e.noticeFetches->isFetching(); }
     static bool noticeEnabled (const Editor& e) { return e.noticeEnabled; }
     static int noticeRefreshHours (const Editor& e) { return e.noticeRefreshHours; }
     static juce::int64& noticeLastCheckMs (Editor& e) { return e.noticeLastCheckMs; }

@@ -4,6 +4,8 @@
 
 namespace
 {
+const std::string openEndedHead = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
+
 juce::String readRequestHead (juce::StreamingSocket& client, const LoopbackHttpServer& server)
 {
     juce::MemoryOutputStream head;
@@ -55,6 +57,30 @@ bool LoopbackHttpServer::Exchange::pause (int milliseconds)
     return ! server.isStopping();
 }
 
+LoopbackHttpServer::Responder LoopbackHttpServer::silentAfterHeaders()
+{
+    return [] (Exchange& exchange)
+    {
+        exchange.send (openEndedHead);
+
+        while (exchange.pause (1000))
+        {
+        }
+    };
+}
+
+LoopbackHttpServer::Responder LoopbackHttpServer::dripOneBytePerSecond()
+{
+    return [] (Exchange& exchange)
+    {
+        exchange.send (openEndedHead);
+
+        while (exchange.send ("a") && exchange.pause (1000))
+        {
+        }
+    };
+}
+
 LoopbackHttpServer::LoopbackHttpServer (Responder responderToUse)
     : juce::Thread ("Loopback HTTP server")
     , responder (std::move (responderToUse))
@@ -75,10 +101,21 @@ juce::String LoopbackHttpServer::noticeFileAddress() const
     return "http://127.0.0.1:" + juce::String (listener.getBoundPort()) + "/larkspur/plugin-notice.json";
 }
 
+juce::String LoopbackHttpServer::secureNoticeFileAddress() const
+{
+    return noticeFileAddress().replaceFirstOccurrenceOf ("http://", "https://");
+}
+
 juce::StringArray LoopbackHttpServer::receivedRequestLines() const
 {
     const juce::ScopedLock lock (requestLock);
     return requestLines;
+}
+
+int LoopbackHttpServer::connectionCount() const
+{
+    const juce::ScopedLock lock (requestLock);
+    return connections;
 }
 
 int LoopbackHttpServer::closedPort()
@@ -99,6 +136,11 @@ void LoopbackHttpServer::run()
 
         if (client == nullptr)
             continue;
+
+        {
+            const juce::ScopedLock lock (requestLock);
+            ++connections;
+        }
 
         Exchange exchange { *client, readRequestHead (*client, *this).upToFirstOccurrenceOf ("\r\n", false, false), *this };
 

@@ -30,14 +30,29 @@ public:
 
     using Responder = std::function<void (Exchange&)>;
 
+    /** Answers with a head that announces a body of no given length, then sends nothing until
+        the server stops. */
+    static Responder silentAfterHeaders();
+
+    /** Answers with a head that announces a body of no given length, then one byte of it a
+        second until the client goes or the server stops. */
+    static Responder dripOneBytePerSecond();
+
     explicit LoopbackHttpServer (Responder responderToUse);
     ~LoopbackHttpServer() override;
 
     /** The notice file's address on this server. */
     juce::String noticeFileAddress() const;
 
+    /** The same address over https. This server speaks no TLS and never answers a client's
+        hello: for the client the secure handshake stalls. */
+    juce::String secureNoticeFileAddress() const;
+
     /** The first lines of the requests received so far. */
     juce::StringArray receivedRequestLines() const;
+
+    /** How many connections the server has taken, each counted before its request is read. */
+    int connectionCount() const;
 
     bool isStopping() const { return threadShouldExit(); }
 
@@ -51,4 +66,5 @@ private:
     juce::StreamingSocket listener;
     juce::CriticalSection requestLock;
     juce::StringArray requestLines;
+    int connections = 0;
 };

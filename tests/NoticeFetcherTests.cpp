@@ -17,11 +17,6 @@ constexpr juce::int64 checkTime = 1700000000123;
 const std::string noticeBody = "{\"enabled\": true, \"line1\": \"Spring update\", \"line2\": \"READ MORE\", \"url\": \""
                                + std::string (makerSitePrefix) + "news\", \"refresh_hours\": 6}";
 
-// Windows itself ends such a read at once.
-const char* const wineCannotCancelAWaitingRead =
-    "under Wine, WinINet's InternetCloseHandle does not end a read waiting for data on another thread "
-    "and the receive timeouts are not applied: the fetch would wait for the server";
-
 struct Outcome
 {
     std::optional<NoticeSettings> notice;
@@ -126,8 +121,8 @@ TEST_F (NoticeFetcherTest, AnUnreachableServerGivesNothing)
 
 TEST_F (NoticeFetcherTest, ASlowOrSilentServerIsLeftAtTheDeadline)
 {
-    if (runsUnderWine())
-        GTEST_SKIP() << wineCannotCancelAWaitingRead;
+    if (const auto reason = whyAHeldUpFetchCannotEndHere(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
 
     const std::pair<const char*, LoopbackHttpServer::Responder> cases[] = {
         // no length announced: without the deadline this answer would take over twenty minutes to
@@ -154,8 +149,8 @@ TEST_F (NoticeFetcherTest, ASlowOrSilentServerIsLeftAtTheDeadline)
 
 TEST_F (NoticeFetcherTest, NothingIsHandedBackOnceTheFetcherIsDestroyed)
 {
-    if (runsUnderWine())
-        GTEST_SKIP() << wineCannotCancelAWaitingRead;
+    if (const auto reason = whyAHeldUpFetchCannotEndHere(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
 
     std::atomic<bool> answerReleased { false };
     LoopbackHttpServer server ([&] (auto& exchange)

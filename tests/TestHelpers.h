@@ -117,6 +117,20 @@ inline bool runsUnderWine()
 #endif
 }
 
+/** Why a notice fetch that a server holds up cannot be ended here, or an empty text. Under Wine,
+    WinINet's InternetCloseHandle does not end a read waiting for data on another thread, and the
+    receive timeouts are not applied: the fetch, and whatever waits for its worker, waits for the
+    server. Windows itself ends such a read at once. */
+inline juce::String whyAHeldUpFetchCannotEndHere()
+{
+    if (runsUnderWine())
+        return "under Wine, WinINet's InternetCloseHandle does not end a read waiting for data on another "
+               "thread and the receive timeouts are not applied: a held-up fetch, and whatever waits for "
+               "its worker, would wait for the server";
+
+    return {};
+}
+
 /** Why the user's application-data folder, where the editor keeps ui-state.json, is not a folder of
     this test's own, or an empty text where ScopedTemporaryHome makes it one (on Linux, where it
     lies under HOME). On Windows it does not follow HOME: every test process run side by side shares
@@ -142,6 +156,26 @@ inline juce::String whyTheEditorMustNotOpen()
                "follow HOME: the editor's tests run under Wine and on Linux only";
 
     return {};
+}
+
+/** How many threads of this process bear the name, where the system lists them (Linux, under
+    /proc); nothing elsewhere. */
+inline std::optional<int> countThreadsNamed (const juce::String& name)
+{
+#if JUCE_LINUX
+    int count = 0;
+
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trimEnd() == name)
+            ++count;
+
+    return count;
+#else
+    // Under Wine the path would name the Linux process that runs Wine, whose threads bear no
+    // Windows thread's name.
+    juce::ignoreUnused (name);
+    return std::nullopt;
+#endif
 }
 
 /** Runs the message loop until done() holds or the time limit has passed; false on the limit. */
