@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs what Larkspur needs on Debian 12, builds the plug-in and the tests, and installs
 # Larkspur.vst3 into ~/.vst3. Beside the ordinary build it makes, with Clang, a sanitizer build of
-# the unit tests (<build>-sanitize) and the fuzz targets (<build>-fuzz), and cross-builds the
-# Windows bundle and its tests (build-windows); scripts/test.sh runs them all.
+# the unit tests and the fuzz targets (<build>-sanitize), and cross-builds the Windows bundle and
+# its tests (build-windows); scripts/test.sh runs them all.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LARKSPUR_BUILD_DIR:-$here/build}"
 
+# JUCE, the build tools, GoogleTest and Google Benchmark; the window tests' virtual display (Xvfb),
+# the atoms they need on it (xprop, in x11-utils), their pointer and keys (xdotool) and the
+# screenshot (ImageMagick's import); Ardour, the DAW test's host; Clang with its sanitizer and fuzzer
+# runtimes, and llvm-symbolizer (llvm), which names the functions in a sanitizer's report.
 packages=(juce-modules-source cmake g++ make ninja-build pkg-config libgtest-dev libbenchmark-dev
-          xvfb x11-utils xdotool imagemagick ardour clang libclang-rt-14-dev valgrind)
+          xvfb x11-utils xdotool imagemagick ardour clang libclang-rt-14-dev llvm valgrind)
 # Windows: the cross compiler with posix threads, zlib for it, Debian's source-package unpacker for
 # libpng and libjpeg, and Wine to run the Windows tests.
 packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
@@ -20,23 +24,23 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
+    echo "== Packages: ${missing[*]}"
     sudo_cmd=()
     [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
     "${sudo_cmd[@]}" apt-get update
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+echo "== Linux build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$(nproc)"
 
-# Only what the sanitizer build's tests need: the unit tests and the catalogue generator.
+echo "== Sanitizer build (unit tests and fuzz targets)"
+# One instrumented build for the unit tests and the fuzz targets, so that JUCE compiles once for
+# both; only what their tests need: those, and the catalogue generator.
 cmake -S "$here" -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLARKSPUR_SANITIZERS=ON
-cmake --build "$build-sanitize" --parallel "$(nproc)" --target LarkspurTests LarkspurCatalogueGenerator
-
-cmake -S "$here" -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLARKSPUR_BUILD_FUZZERS=ON -DLARKSPUR_BUILD_TESTS=OFF
-cmake --build "$build-fuzz" --parallel "$(nproc)" --target LarkspurFuzzers
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLARKSPUR_SANITIZERS=ON -DLARKSPUR_BUILD_FUZZERS=ON
+cmake --build "$build-sanitize" --parallel "$(nproc)" --target LarkspurTests LarkspurCatalogueGenerator LarkspurFuzzers
 
 bundle="$build/Larkspur_artefacts/Release/VST3/Larkspur.vst3"
 if [ -d "$bundle" ]; then
@@ -53,6 +57,7 @@ if command -v x86_64-w64-mingw32-g++-posix > /dev/null; then
     # from the environment there).
     launcher=()
     command -v ccache > /dev/null && launcher=(CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    echo "== Windows build"
     env "${launcher[@]}" bash "$here/scripts/windows-image-libraries.sh" "$build_windows/image-libraries"
     cmake -S "$here" -B "$build_windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$here/cmake/MinGW-w64.cmake" \

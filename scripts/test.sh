@@ -8,14 +8,15 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LARKSPUR_BUILD_DIR:-$here/build}"
 status=0
 
+echo "== Linux build"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" || status=$?
 
 echo "== Sanitizer build (address, undefined behaviour)"
-ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$(nproc)" || status=$?
+ctest --test-dir "$build-sanitize" --label-exclude fuzz --output-on-failure --parallel "$(nproc)" || status=$?
 
 # Each run prints libFuzzer's summary; they run one after the other so that each repeats exactly.
 echo "== Bounded fuzz runs"
-ctest --test-dir "$build-fuzz" --output-on-failure --verbose || status=$?
+ctest --test-dir "$build-sanitize" --label-regex fuzz --output-on-failure --verbose || status=$?
 
 # --- Windows x86-64 ---------------------------------------------------------------------------------
 # ctest runs the Windows programs under Wine (the build's emulator) in the build's own Wine prefix,
@@ -23,6 +24,7 @@ ctest --test-dir "$build-fuzz" --output-on-failure --verbose || status=$?
 # skipped, with the reason.
 build_windows="$(dirname "$build")/build-windows"
 if [ -f "$build_windows/CTestTestfile.cmake" ]; then
+    echo "== Windows build, under Wine"
     "$here/scripts/with-virtual-display.sh" "$here/scripts/windows-tests.sh" "$build_windows" || status=$?
 fi
 

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,17 @@ inline juce::String whyTheEditorMustNotOpen()
                "follow HOME: the editor's tests run under Wine and on Linux only";
 
     return {};
+}
+
+/** Why no window can be shown here, or an empty text. ctest gives the window tests a virtual display
+    of their own wherever Xvfb is installed. */
+inline juce::String whyNoWindowCanShow()
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        return {};
+
+    return "no display: ctest starts a virtual one for the window tests where Xvfb is installed (Debian "
+           "package xvfb); run by hand, a test program needs scripts/with-virtual-display.sh";
 }
 
 /** How many threads of this process bear the name, where the system lists them (Linux, under

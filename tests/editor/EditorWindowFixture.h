@@ -9,8 +9,8 @@ class EditorWindow : public EditorFixture
 protected:
     void SetUp() override
     {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            GTEST_SKIP() << "no display: run under scripts/with-virtual-display.sh";
+        if (const auto reason = whyNoWindowCanShow(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
 
         if (juce::ChildProcess probe; ! probe.start ("xdotool version"))
             GTEST_SKIP() << "xdotool is not installed";

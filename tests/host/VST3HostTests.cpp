@@ -289,15 +289,14 @@ TEST_F (VST3Host, StateEndingInsideACharacterReferenceChangesNothing)
 
 namespace
 {
-// Top-level windows need a display: ctest runs these on a virtual one
-// (scripts/with-virtual-display.sh); without one they skip.
+// Top-level windows need a display: ctest runs these on a virtual one; without one they skip.
 class VST3HostEditor : public VST3Host
 {
 protected:
     void SetUp() override
     {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            GTEST_SKIP() << "no display: run under xvfb-run";
+        if (const auto reason = whyNoWindowCanShow(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
 
         if (const auto reason = whyTheEditorMustNotOpen(); reason.isNotEmpty())
             GTEST_SKIP() << reason;
