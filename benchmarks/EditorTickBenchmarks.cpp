@@ -1,5 +1,5 @@
-#include "LarkspurAudioProcessorEditorTestAccess.h"
-#include "TestHelpers.h"
+#include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
+#include "tests/support/TestHelpers.h"
 
 #include "catalogue/HeadphoneModel.h"
 #include "processor/LarkspurAudioProcessor.h"

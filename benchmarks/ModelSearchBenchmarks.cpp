@@ -1,4 +1,4 @@
-#include "editor/ModelSearch.h"
+#include "editor/picker/ModelSearch.h"
 
 #include <benchmark/benchmark.h>
 

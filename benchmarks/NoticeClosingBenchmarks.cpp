@@ -1,4 +1,4 @@
-#include "StalledNoticeCheck.h"
+#include "tests/support/StalledNoticeCheck.h"
 
 #include <benchmark/benchmark.h>
 

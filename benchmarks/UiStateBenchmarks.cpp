@@ -1,4 +1,4 @@
-#include "editor/UiStateFile.h"
+#include "editor/preferences/UiStateFile.h"
 
 #include <benchmark/benchmark.h>
 

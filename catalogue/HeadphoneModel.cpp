@@ -1,4 +1,4 @@
-#include "HeadphoneModel.h"
+#include "catalogue/HeadphoneModel.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "ModelChoice.h"
+#include "catalogue/ModelChoice.h"
 
 #include <algorithm>
 

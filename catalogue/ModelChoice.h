@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HeadphoneModel.h"
+#include "catalogue/HeadphoneModel.h"
 
 /*  How a parameter's choice index names a catalogue row. Source index i is row i of
     sourceModels; destination index 0 is FLAT, which has no row, and destination index n is row

@@ -1,5 +1,5 @@
-#include "editor/MakerLink.h"
-#include "editor/NoticeBody.h"
+#include "editor/notice/MakerLink.h"
+#include "editor/notice/NoticeBody.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -34,5 +34,5 @@ if (NOT result EQUAL 0)
     file (GLOB crashes "${WORK_DIR}/crashes/*")
     string (REGEX MATCH "[^\n]*(ERROR|SUMMARY|Unsound)[^\n]*" firstReport "${output}")
     message (FATAL_ERROR "${name} failed (${firstReport}); the input: ${crashes}\n"
-                        "Full log: ${WORK_DIR}/run.log. Add the input to the fixed cases of tests/HostInputTests.cpp.")
+                        "Full log: ${WORK_DIR}/run.log. Add the input to the fixed cases of tests/processor/HostInputTests.cpp.")
 endif()

@@ -1,7 +1,7 @@
 // Hands arbitrary bytes to setStateInformation, as a host does with a project file, then checks
-// that the processor is still sound (tests/ProcessorSoundness.h). The sanitizers report any
+// that the processor is still sound (tests/support/ProcessorSoundness.h). The sanitizers report any
 // out-of-bounds access or undefined behaviour on the way.
-#include "tests/ProcessorSoundness.h"
+#include "tests/support/ProcessorSoundness.h"
 
 #include <cstdio>
 #include <cstdlib>

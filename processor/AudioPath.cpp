@@ -1,4 +1,4 @@
-#include "LarkspurAudioProcessor.h"
+#include "processor/LarkspurAudioProcessor.h"
 
 #include <array>
 #include <cmath>

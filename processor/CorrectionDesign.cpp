@@ -1,7 +1,7 @@
-#include "CorrectionDesign.h"
+#include "processor/CorrectionDesign.h"
 
-#include "FilterBank.h"
-#include "ModelChoice.h"
+#include "catalogue/ModelChoice.h"
+#include "processor/FilterBank.h"
 
 #include <algorithm>
 #include <cmath>

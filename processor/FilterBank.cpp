@@ -1,6 +1,6 @@
-#include "FilterBank.h"
+#include "processor/FilterBank.h"
 
-#include "CorrectionDesign.h"
+#include "processor/CorrectionDesign.h"
 
 #include <algorithm>
 #include <cmath>

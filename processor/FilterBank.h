@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HeadphoneModel.h"
+#include "catalogue/HeadphoneModel.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "LarkspurAudioProcessor.h"
+#include "processor/LarkspurAudioProcessor.h"
 
-#include "FiniteParameters.h"
-#include "ModelChoice.h"
+#include "catalogue/ModelChoice.h"
+#include "processor/FiniteParameters.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "LarkspurAudioProcessor.h"
+#include "processor/LarkspurAudioProcessor.h"
 
-#include "editor/LarkspurAudioProcessorEditor.h"
+#include "editor/window/LarkspurAudioProcessorEditor.h"
 
 LarkspurAudioProcessor::LarkspurAudioProcessor()
     : AudioProcessor (BusesProperties()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CorrectionDesign.h"
-#include "FilterBank.h"
+#include "processor/CorrectionDesign.h"
+#include "processor/FilterBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

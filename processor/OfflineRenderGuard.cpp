@@ -1,6 +1,6 @@
-#include "LarkspurAudioProcessor.h"
-#include "MessageBoxIfDisplayed.h"
-#include "OfflineWarningBox.h"
+#include "common/MessageBoxIfDisplayed.h"
+#include "processor/LarkspurAudioProcessor.h"
+#include "processor/OfflineWarningBox.h"
 
 namespace
 {

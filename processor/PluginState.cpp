@@ -1,8 +1,8 @@
-#include "LarkspurAudioProcessor.h"
+#include "processor/LarkspurAudioProcessor.h"
 
-#include "ModelChoice.h"
-#include "NumberText.h"
-#include "Utf8Text.h"
+#include "catalogue/ModelChoice.h"
+#include "common/Utf8Text.h"
+#include "processor/NumberText.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,5 +1,5 @@
-#include "HeadphoneModel.h"
-#include "TestHelpers.h"
+#include "catalogue/HeadphoneModel.h"
+#include "tests/support/TestHelpers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/base/ipluginbase.h>

@@ -1,0 +1,108 @@
+#include "editor/preferences/UiStateFile.h"
+
+#include "editor/notice/NoticeSettings.h"
+#include "editor/preferences/RegularFile.h"
+
+#include <optional>
+
+// The loading rules bound every member, so that the file written from what was read is never one
+// that the next reading refuses: a text takes at most twelve bytes per character (an escaped
+// surrogate pair), the link is ASCII, and keys, punctuation and numbers fit in a kilobyte.
+static_assert ((2 * maximumRecentModels + quickReferenceSlotCount) * maximumStoredIdLength * 12
+                   + 2 * maximumNoticeLineLength * 12 + maximumNoticeUrlLength + 1024
+               <= maximumUiStateFileSize);
+
+namespace
+{
+std::optional<juce::MemoryBlock> readCapped (const juce::File& file)
+{
+    juce::FileInputStream stream (file);
+
+    if (! stream.openedOk() || stream.getTotalLength() > maximumUiStateFileSize)
+        return {};
+
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes, (ssize_t) maximumUiStateFileSize + 1);
+
+    if (! stream.getStatus().wasOk() || (juce::int64) bytes.getSize() > maximumUiStateFileSize)
+        return {};
+
+    return bytes;
+}
+
+bool readInto (const juce::File& file, UiState& state)
+{
+    const auto bytes = readCapped (file);
+    return bytes && readUiStateText (bytes->getData(), bytes->getSize(), state);
+}
+
+bool holdsUiState (const juce::File& file)
+{
+    UiState ignored;
+    return readInto (file, ignored);
+}
+
+bool moveAside (const juce::File& file)
+{
+    return file.moveFileTo (file.getSiblingFile ("ui-state.unreadable.json").getNonexistentSibling());
+}
+} // namespace
+
+juce::File getUiStateFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Quenmoor")
+        .getChildFile ("Larkspur")
+        .getChildFile ("ui-state.json");
+}
+
+bool readUiStateFile (UiState& state)
+{
+    const auto file = getUiStateFile();
+
+    return isRegularFile (file) && readInto (file, state);
+}
+
+bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock& bytes)
+{
+    return stream.write (bytes.getData(), bytes.getSize());
+}
+
+bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile)
+{
+    const auto file = getUiStateFile();
+
+    // Whatever else stands in the file's place (a folder, a FIFO, a link to a device) is left
+    // alone: opening it might never return, and replacing it would undo what someone set up.
+    if (file.exists() && ! isRegularFile (file))
+        return false;
+
+    file.getParentDirectory().createDirectory();
+
+    const auto text = uiStateToText (state);
+    const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+    // Deletes the temporary file on every way out; after the final move there is none left.
+    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+
+    {
+        juce::FileOutputStream stream (temporary.getFile());
+
+        if (! stream.openedOk() || ! writeTemporaryFile (stream, bytes))
+            return false;
+
+        stream.flush();
+
+        if (! stream.getStatus().wasOk())
+            return false;
+    }
+
+    // A write cut short by a full disk need not set the stream's status.
+    if (temporary.getFile().getSize() != (juce::int64) bytes.getSize())
+        return false;
+
+    if (file.existsAsFile() && ! holdsUiState (file) && ! moveAside (file))
+        return false;
+
+    return temporary.getFile().replaceFileIn (file);
+}

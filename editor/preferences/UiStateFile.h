@@ -1,0 +1,37 @@
+#pragma once
+
+#include "editor/preferences/UiState.h"
+
+#include <functional>
+
+/*  The file "ui-state.json" in the user's application-data folder, under "Quenmoor"/"Larkspur"
+    (~/.config on Linux, the roaming AppData folder on Windows). Every editor of every plug-in
+    instance reads it when it opens and writes its whole state after each change, so the last
+    writer wins. Both operations run on the message thread; neither reports anything to the user.
+*/
+
+/** The file's path, built anew on each call. */
+juce::File getUiStateFile();
+
+/** A file larger than this is refused unread: the real one holds a few hundred bytes. */
+inline constexpr juce::int64 maximumUiStateFileSize = 64 * 1024;
+
+/** Reads the file into state by the loading rules. A missing, unreadable, oversized or unparsable
+    file leaves state untouched and returns false, and so does anything in its place that is not a
+    regular file (see isRegularFile), which is not even opened. */
+bool readUiStateFile (UiState& state);
+
+/** Puts the bytes into the new temporary file; false when it could not. The real one writes them
+    as they are: tests hand in one that fails. */
+using TemporaryFileWriter = std::function<bool (juce::FileOutputStream&, const juce::MemoryBlock&)>;
+
+bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock& bytes);
+
+/** Writes state to the file, creating its folder when needed. The text goes into a temporary file
+    beside it, which replaces the old file only once it has been written, flushed and checked, so a
+    full disk or a failed write keeps the old file whole. An existing file that cannot be read as
+    the user's state (one that a newer version, a hand edit or a half-synced folder left) is first
+    moved aside to a sibling named "ui-state.unreadable.json" ("ui-state.unreadable(2).json" and on when taken) rather than
+    lost. Anything in the file's place that is not a regular file is left as it is and nothing is
+    written. Returns whether the new file is in place. */
+bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile = writeBytesToStream);

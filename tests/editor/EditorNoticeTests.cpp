@@ -1,0 +1,270 @@
+#include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/NoticeAddress.h"
+#include "tests/support/StalledNoticeCheck.h"
+#include "tests/support/TestHelpers.h"
+
+#include "editor/notice/MakerLink.h"
+#include "editor/preferences/UiStateFile.h"
+#include "processor/LarkspurAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace
+{
+using Access = LarkspurAudioProcessorEditorTestAccess;
+
+const juce::String prefix { makerSitePrefix };
+constexpr juce::int64 minute = 60000, hour = 60 * minute;
+
+/** An editor whose notice check goes to a server of the test's own on 127.0.0.1, which answers
+    with the test's body (after holding it back while asked to). */
+class EditorNotice : public ::testing::Test
+{
+protected:
+    // Each check depends on the time of the last one kept in ui-state.json.
+    void SetUp() override
+    {
+        if (const auto reason = whyThePreferencesFileIsShared(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
+    }
+
+    void TearDown() override { closeEditor(); }
+
+    // An editor that no window shows: its notice check waits for a tick that finds it on screen.
+    void makeEditor()
+    {
+        openedAt = juce::Time::currentTimeMillis();
+        editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+    }
+
+    // Without a display no window shows: the test runs the check that the first tick on screen
+    // would run.
+    void openEditor()
+    {
+        makeEditor();
+        Access::loadRemoteNoticeIfNeeded (*editor);
+    }
+
+    void closeEditor()
+    {
+        if (editor == nullptr)
+            return;
+
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
+    bool waitForRequests (int count)
+    {
+        return runMessageLoopUntil ([&]
+                                    { return server.receivedRequestLines().size() >= count; },
+                                    10000);
+    }
+
+    bool waitForFetchToEnd()
+    {
+        const auto ended = runMessageLoopUntil ([&]
+                                                { return ! Access::isFetchingNotice (*editor); },
+                                                15000);
+        return ended && drainMessageQueue();
+    }
+
+    // The time of the last check in the user's file, as every editor reads it.
+    static void storeLastCheck (juce::int64 time)
+    {
+        UiState state;
+        state.noticeLastCheckMs = time;
+        ASSERT_TRUE (writeUiStateFile (state));
+    }
+
+    static juce::int64 storedLastCheck()
+    {
+        UiState state;
+        EXPECT_TRUE (readUiStateFile (state));
+        return state.noticeLastCheckMs;
+    }
+
+    juce::String buttonText() { return Access::webToolButton (*editor).getButtonText(); }
+    juce::String buttonLink() { return Access::webToolButton (*editor).getURL().toString (true); }
+
+    std::string body = "{}";
+    std::atomic<bool> holdAnswer { false }, answerSent { false };
+
+    ScopedTemporaryHome home;
+    LoopbackHttpServer server { [this] (LoopbackHttpServer::Exchange& exchange)
+                                {
+                                    while (holdAnswer && exchange.pause (5))
+                                    {
+                                    }
+
+                                    exchange.sendAnswer (200, body);
+                                    answerSent = true;
+                                } };
+    ScopedNoticeFileAddress noticeAddress { server.noticeFileAddress() };
+    LarkspurAudioProcessor processor;
+    std::unique_ptr<LarkspurAudioProcessorEditor> editor;
+    juce::int64 openedAt = 0;
+};
+} // namespace
+
+TEST_F (EditorNotice, ADueCheckIsSavedFirstAndItsAnswerReachesTheButtonThroughTheMessageLoop)
+{
+    body = "{\"line1\": \"Spring\", \"line2\": \"NEW FILTERS\", \"url\": \"" + prefix.toStdString()
+           + "go/lk-push/spring\", \"refresh_hours\": 6}";
+    holdAnswer = true;
+    openEditor();
+
+    // The check time is taken when the check starts, before any answer.
+    const auto checkTime = Access::noticeLastCheckMs (*editor);
+    EXPECT_GE (checkTime, openedAt);
+    EXPECT_LE (checkTime, juce::Time::currentTimeMillis());
+
+    ASSERT_TRUE (waitForRequests (1));
+    EXPECT_TRUE (server.receivedRequestLines()[0].startsWith ("GET /larkspur/plugin-notice.json?ts=" + juce::String (checkTime) + " "))
+        << server.receivedRequestLines()[0];
+
+    // Once the answer is in, only the message loop may hand it to the editor.
+    holdAnswer = false;
+    for (int i = 0; i < 200 && ! (answerSent && ! Access::isFetchingNotice (*editor)); ++i)
+        juce::Thread::sleep (10);
+
+    EXPECT_EQ (buttonText(), juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2);
+
+    ASSERT_TRUE (waitForFetchToEnd());
+    EXPECT_TRUE (Access::webToolButton (*editor).isVisible());
+    EXPECT_EQ (buttonText(), "Spring\nNEW FILTERS");
+    EXPECT_EQ (buttonLink(), prefix + "go/lk-push/spring?release=beta-0.6&os=windows&format=vst3");
+    EXPECT_EQ (Access::noticeRefreshHours (*editor), 6);
+    EXPECT_EQ (Access::noticeLastCheckMs (*editor), checkTime);
+}
+
+TEST_F (EditorNotice, AnEditorNeverOnScreenChecksNothingAndSavesNoCheckTime)
+{
+    // As a host makes one to learn that there is an editor: made, left to tick, deleted.
+    const auto twoDaysAgo = juce::Time::currentTimeMillis() - 48 * hour;
+    storeLastCheck (twoDaysAgo);
+    makeEditor();
+    runMessageLoopUntil ([]
+                         { return false; },
+                         400);
+    closeEditor();
+
+    EXPECT_TRUE (drainMessageQueue());
+    EXPECT_EQ (server.connectionCount(), 0);
+    EXPECT_EQ (storedLastCheck(), twoDaysAgo);
+}
+
+TEST_F (EditorNotice, ACheckWithinThePeriodFetchesNothing)
+{
+    // The period is the default hour: a check 59 minutes ago is not due, one 61 minutes ago is.
+    const auto notDue = juce::Time::currentTimeMillis() - 59 * minute;
+    storeLastCheck (notDue);
+    openEditor();
+    EXPECT_FALSE (Access::isFetchingNotice (*editor));
+    EXPECT_EQ (Access::noticeLastCheckMs (*editor), notDue);
+    EXPECT_EQ (storedLastCheck(), notDue);
+    closeEditor();
+
+    // A check that another window stored after this one opened counts as well.
+    storeLastCheck (juce::Time::currentTimeMillis() - 61 * minute);
+    makeEditor();
+    storeLastCheck (notDue);
+    Access::loadRemoteNoticeIfNeeded (*editor);
+    EXPECT_FALSE (Access::isFetchingNotice (*editor));
+    EXPECT_EQ (Access::noticeLastCheckMs (*editor), notDue);
+    closeEditor();
+
+    storeLastCheck (juce::Time::currentTimeMillis() - 61 * minute);
+    openEditor();
+    EXPECT_GE (Access::noticeLastCheckMs (*editor), notDue + 59 * minute);
+    ASSERT_TRUE (waitForRequests (1));
+    ASSERT_TRUE (waitForFetchToEnd());
+    EXPECT_EQ (server.connectionCount(), 1);
+}
+
+TEST_F (EditorNotice, AnAnswerAfterTheEditorHasClosedGoesNowhere)
+{
+    holdAnswer = true;
+    body = "{\"line1\": \"Too late\"}";
+    openEditor();
+    ASSERT_TRUE (waitForRequests (1));
+    closeEditor();
+
+    // The fetch runs on without its editor; the notice it brings is dropped (handed to the
+    // deleted editor, it would crash here).
+    const juce::SharedResourcePointer<NoticeFetchOwner> fetches;
+    EXPECT_TRUE (fetches->isFetching());
+    holdAnswer = false;
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return ! fetches->isFetching(); },
+                                      10000));
+    EXPECT_TRUE (answerSent.load());
+    EXPECT_TRUE (drainMessageQueue());
+
+    // The next editor within the period checks nothing and shows the stored notice.
+    openEditor();
+    EXPECT_FALSE (Access::isFetchingNotice (*editor));
+    EXPECT_EQ (buttonText(), juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2);
+    EXPECT_EQ (server.connectionCount(), 1);
+}
+
+TEST_F (EditorNotice, ADisabledNoticeHidesTheButtonAndKeepsItsCaption)
+{
+    body = "{\"enabled\": false, \"line1\": \"Hidden\", \"url\": \"" + prefix.toStdString() + "news\"}";
+    openEditor();
+    ASSERT_TRUE (Access::webToolButton (*editor).isVisible());
+
+    ASSERT_TRUE (waitForRequests (1));
+    ASSERT_TRUE (waitForFetchToEnd());
+    EXPECT_FALSE (Access::noticeEnabled (*editor));
+    EXPECT_FALSE (Access::webToolButton (*editor).isVisible());
+    EXPECT_EQ (buttonText(), juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2);
+    EXPECT_EQ (buttonLink(), juce::String (defaultNoticeUrl));
+}
+
+TEST_F (EditorNotice, AHostileFetchedLinkFallsBackToTheMakersPage)
+{
+    body = "{\"line1\": \"Click\", \"url\": \"" + prefix.toStdString() + "x$(touch /tmp/larkspur)`id`\"}";
+    openEditor();
+
+    ASSERT_TRUE (waitForRequests (1));
+    ASSERT_TRUE (waitForFetchToEnd());
+    EXPECT_EQ (buttonText(), "Click\n" + juce::String (defaultNoticeLine2));
+    EXPECT_EQ (buttonLink(), juce::String (defaultNoticeUrl));
+}
+
+// The instance is the test's only one: a processor of a fixture would keep the fetches alive.
+TEST (EditorNoticeStall, ClosingDoesNotWaitForTheNetworkAndTheLastInstanceEndsTheFetch)
+{
+    if (const auto reason = whyAHeldUpFetchCannotEndHere(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
+
+    if (const auto reason = whyThePreferencesFileIsShared(); reason.isNotEmpty())
+        GTEST_SKIP() << reason;
+
+    if (! countThreadsNamed (NoticeFetcher::threadName).has_value())
+        GTEST_SKIP() << "the process's threads are listed only on Linux, under /proc";
+
+    for (const auto& stall : noticeStalls())
+    {
+        SCOPED_TRACE (stall.name);
+        StalledNoticeCheck check (stall);
+        ASSERT_TRUE (check.isStalled());
+
+        // Closing must not wait, at most 100 ms; the bound here leaves room for a busy machine
+        // and the sanitizers (benchmarks/NoticeClosingBenchmarks.cpp measures it).
+        const auto closingMs = check.closeEditor();
+        EXPECT_LT (closingMs, 1000.0);
+        EXPECT_EQ (countThreadsNamed (NoticeFetcher::threadName), 1) << "the fetch runs on without its editor";
+
+        // The last instance cancels the fetch and waits for it, no longer than its deadline.
+        const auto deletionMs = check.deleteInstance();
+        EXPECT_LT (deletionMs, (double) NoticeFetcher::defaultDeadlineMs);
+        EXPECT_EQ (countThreadsNamed (NoticeFetcher::threadName), 0);
+        EXPECT_TRUE (drainMessageQueue());
+    }
+}

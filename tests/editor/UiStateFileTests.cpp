@@ -1,0 +1,310 @@
+#include "editor/notice/NoticeSettings.h"
+#include "editor/preferences/UiStateFile.h"
+#include "tests/support/WatchedFifo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// Points HOME at a fresh folder, so that the user's application-data folder (~/.config on Linux)
+// lies inside it and no test touches the real user's file.
+class TemporaryHome
+{
+public:
+    explicit TemporaryHome (const juce::File& existingFolder = {})
+        : folder (existingFolder != juce::File() ? existingFolder : makeFolder())
+        , removeOnExit (existingFolder == juce::File())
+    {
+        if (const auto* home = std::getenv ("HOME"))
+            previousHome = home;
+
+        setHome (folder.getFullPathName());
+    }
+
+    ~TemporaryHome()
+    {
+        setHome (previousHome);
+
+        if (removeOnExit)
+            folder.deleteRecursively();
+    }
+
+    const juce::File folder;
+
+private:
+    static juce::File makeFolder()
+    {
+        auto made = juce::File::createTempFile ("home");
+        made.createDirectory();
+        return made;
+    }
+
+    static void setHome (const juce::String& path)
+    {
+#if JUCE_WINDOWS
+        _putenv_s ("HOME", path.toRawUTF8());
+#else
+        setenv ("HOME", path.toRawUTF8(), 1);
+#endif
+    }
+
+    juce::String previousHome;
+    const bool removeOnExit;
+};
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+
+// Hidden ones included: the temporary file is hidden.
+int countFilesBeside (const juce::File& file)
+{
+    return file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*");
+}
+
+juce::MemoryBlock blockOf (const char* text)
+{
+    return { text, std::strlen (text) };
+}
+
+UiState someState (const juce::String& id)
+{
+    UiState state;
+    state.recentSourceIds = { id };
+    state.quickReferenceTargetIds[2] = id;
+    state.noticeLastCheckMs = 1733000000000;
+    return state;
+}
+
+class UiStateFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+#if JUCE_WINDOWS
+        GTEST_SKIP() << "the application-data folder does not follow HOME on Windows";
+#endif
+    }
+
+    int filesInFolder() const { return countFilesBeside (file); }
+
+    TemporaryHome home;
+    const juce::File file { getUiStateFile() };
+};
+
+TEST_F (UiStateFile, LivesInTheUsersConfigurationFolder)
+{
+    EXPECT_EQ (file, home.folder.getChildFile (".config/Quenmoor/Larkspur/ui-state.json"));
+}
+
+TEST_F (UiStateFile, AFreshFileIsTheDefaultLineAndReadsBack)
+{
+    ASSERT_TRUE (writeUiStateFile (UiState {}));
+
+    EXPECT_EQ (file.loadFileAsString(), uiStateToText (UiState {}));
+    EXPECT_EQ (filesInFolder(), 1) << "no temporary file is left behind";
+
+    const auto written = someState ("sennheiser-hd-600-over-ear-7068c21c");
+    ASSERT_TRUE (writeUiStateFile (written));
+
+    UiState read;
+    ASSERT_TRUE (readUiStateFile (read));
+    EXPECT_EQ (uiStateToText (read), uiStateToText (written));
+}
+
+TEST_F (UiStateFile, NothingToReadLeavesTheStateAlone)
+{
+    const auto before = uiStateToText (someState ("kept"));
+    auto state = someState ("kept");
+
+    EXPECT_FALSE (readUiStateFile (state)) << "no file";
+
+    // Valid JSON, but larger than the file can ever be.
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    const auto padded = juce::String ("{\"noticeRefreshHours\": 5") + juce::String::repeatedString (" ", (int) maximumUiStateFileSize) + "}";
+    ASSERT_TRUE (file.replaceWithText (padded));
+    EXPECT_FALSE (readUiStateFile (state)) << "an oversized file";
+
+    EXPECT_EQ (uiStateToText (state), before);
+}
+
+TEST_F (UiStateFile, WhatIsNoRegularFileIsNeitherOpenedNorReplaced)
+{
+    ASSERT_TRUE (file.createDirectory());
+    UiState state;
+    EXPECT_FALSE (readUiStateFile (state)) << "a folder in the file's place";
+    EXPECT_FALSE (writeUiStateFile (state));
+    EXPECT_TRUE (file.isDirectory()) << "an empty folder would be replaced as easily as a file";
+    ASSERT_TRUE (file.deleteRecursively());
+
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows has no FIFOs or links to devices in its folders";
+#else
+    const auto expectItLeftAlone = [&] (const WatchedFifo& fifo)
+    {
+        ASSERT_TRUE (fifo.wasMade());
+        EXPECT_FALSE (readUiStateFile (state));
+        EXPECT_FALSE (writeUiStateFile (someState ("x")));
+        EXPECT_EQ (uiStateToText (state), uiStateToText (UiState {}));
+        EXPECT_TRUE (fifo.isInPlace());
+        EXPECT_FALSE (fifo.wasOpenedToRead());
+        EXPECT_EQ (filesInFolder(), 1) << "nothing kept aside, no temporary file left";
+    };
+
+    {
+        SCOPED_TRACE ("a FIFO");
+        const WatchedFifo fifo (file);
+        expectItLeftAlone (fifo);
+    }
+
+    {
+        SCOPED_TRACE ("a link to a FIFO");
+        const WatchedFifo fifo (home.folder.getChildFile ("elsewhere"));
+        ASSERT_TRUE (fifo.wasMade());
+        ASSERT_TRUE (home.folder.getChildFile ("elsewhere").createSymbolicLink (file, false));
+        expectItLeftAlone (fifo);
+        EXPECT_TRUE (file.isSymbolicLink());
+        ASSERT_TRUE (file.deleteFile());
+    }
+
+    // A link that leads to a regular file is read as that file.
+    const auto target = home.folder.getChildFile ("synced-ui-state.json");
+    ASSERT_TRUE (target.replaceWithText (uiStateToText (someState ("linked"))));
+    ASSERT_TRUE (target.createSymbolicLink (file, false));
+    ASSERT_TRUE (readUiStateFile (state));
+    EXPECT_EQ (state.recentSourceIds, juce::StringArray ("linked"));
+#endif
+}
+
+TEST_F (UiStateFile, TheLargestStateTheRulesKeepIsWrittenWithinTheReadersLimit)
+{
+    // Every text at its longest in characters that take twelve bytes each when written.
+    const auto longest = [] (int length)
+    { return juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\x8e\xa7"), length); };
+
+    UiState largest;
+
+    for (int i = 0; i < maximumRecentModels; ++i)
+    {
+        largest.recentSourceIds.add (juce::String (i) + longest (maximumStoredIdLength - 1));
+        largest.recentTargetIds.add (juce::String (i) + longest (maximumStoredIdLength - 1));
+    }
+
+    largest.quickReferenceTargetIds.fill (longest (maximumStoredIdLength));
+    largest.noticeLine1 = longest (maximumNoticeLineLength);
+    largest.noticeLine2 = longest (maximumNoticeLineLength);
+    largest.noticeUrl = makerSitePrefix + juce::String::repeatedString ("a", maximumNoticeUrlLength - juce::String (makerSitePrefix).length());
+    largest.noticeLastCheckMs = -std::numeric_limits<juce::int64>::max();
+    largest.noticeRefreshHours = 24;
+
+    ASSERT_TRUE (writeUiStateFile (largest));
+    EXPECT_LE (file.getSize(), maximumUiStateFileSize);
+
+    UiState read;
+    ASSERT_TRUE (readUiStateFile (read));
+    EXPECT_EQ (uiStateToText (read), uiStateToText (largest));
+}
+
+TEST_F (UiStateFile, AnUnreadableFileIsKeptAsideBeforeItIsReplaced)
+{
+    const auto garbage = blockOf ("{\"recentSource\": [\"half-synced");
+    const auto invalidText = blockOf ("{\"noticeLine1\": \"\xff\"}");
+
+    for (const auto& unreadable : { garbage, invalidText })
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithData (unreadable.getData(), unreadable.getSize()));
+
+        UiState state;
+        EXPECT_FALSE (readUiStateFile (state));
+        ASSERT_TRUE (writeUiStateFile (state));
+        EXPECT_TRUE (readUiStateFile (state));
+    }
+
+    EXPECT_EQ (bytesOf (file.getSiblingFile ("ui-state.unreadable.json")), garbage);
+    EXPECT_EQ (bytesOf (file.getSiblingFile ("ui-state.unreadable(2).json")), invalidText) << "an earlier kept file is not overwritten";
+
+    // A readable file from elsewhere is rewritten in place: its unknown keys go, nothing is kept aside.
+    ASSERT_TRUE (file.replaceWithText (R"({"futureKey": 1, "noticeRefreshHours": 4})"));
+    UiState state;
+    ASSERT_TRUE (readUiStateFile (state));
+    ASSERT_TRUE (writeUiStateFile (state));
+    EXPECT_EQ (file.loadFileAsString(), uiStateToText (state));
+    EXPECT_EQ (filesInFolder(), 3);
+}
+
+TEST_F (UiStateFile, AFailedWriteKeepsTheOldFile)
+{
+    ASSERT_TRUE (writeUiStateFile (someState ("old")));
+    const auto oldBytes = bytesOf (file);
+
+    const TemporaryFileWriter failing = [] (juce::FileOutputStream& stream, const juce::MemoryBlock& bytes)
+    {
+        stream.write (bytes.getData(), bytes.getSize() / 2);
+        return false;
+    };
+
+    // Claims success after writing half, as a write cut short by a full disk can.
+    const TemporaryFileWriter cutShort = [] (juce::FileOutputStream& stream, const juce::MemoryBlock& bytes)
+    {
+        stream.write (bytes.getData(), bytes.getSize() / 2);
+        return true;
+    };
+
+    for (const auto& writer : { failing, cutShort })
+    {
+        EXPECT_FALSE (writeUiStateFile (someState ("new"), writer));
+        EXPECT_EQ (bytesOf (file), oldBytes);
+        EXPECT_EQ (filesInFolder(), 1) << "the temporary file is removed";
+    }
+}
+
+// Run by ctest inside a mount namespace of its own, with HOME on a small tmpfs (see
+// tests/full-filesystem); skipped when run otherwise.
+TEST (UiStateFileOnAFullFilesystem, AWriteThatDoesNotFitKeepsTheOldFile)
+{
+    const auto* mounted = std::getenv ("LARKSPUR_SMALL_TMPFS");
+
+    if (mounted == nullptr)
+        GTEST_SKIP() << "needs a small tmpfs: runs as the ctest test UiStateFileOnAFullFilesystem";
+
+    const TemporaryHome home (juce::File { juce::String (mounted) });
+    const auto file = getUiStateFile();
+
+    ASSERT_TRUE (writeUiStateFile (someState ("old")));
+    const auto oldBytes = bytesOf (file);
+
+    const auto filler = home.folder.getChildFile ("filler");
+    {
+        juce::FileOutputStream stream (filler);
+        const juce::MemoryBlock page (4096, true);
+
+        while (stream.write (page.getData(), page.getSize()) && stream.getStatus().wasOk())
+        {
+        }
+
+        stream.flush();
+    }
+
+    auto grown = someState ("new");
+    // The longest line kept, in characters that take twelve bytes each: 6 KB, more than a page.
+    grown.noticeLine1 = juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\x8e\xa7"), maximumNoticeLineLength);
+
+    EXPECT_FALSE (writeUiStateFile (grown));
+    EXPECT_EQ (bytesOf (file), oldBytes);
+    EXPECT_EQ (countFilesBeside (file), 1) << "the temporary file is removed";
+
+    ASSERT_TRUE (filler.deleteFile());
+    EXPECT_TRUE (writeUiStateFile (grown));
+
+    UiState read;
+    ASSERT_TRUE (readUiStateFile (read));
+    EXPECT_EQ (read.noticeLine1, grown.noticeLine1);
+}
+} // namespace

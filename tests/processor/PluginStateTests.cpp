@@ -1,0 +1,570 @@
+#include "tests/support/LarkspurAudioProcessorTestAccess.h"
+#include "tests/support/ProcessorSoundness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+using Access = LarkspurAudioProcessorTestAccess;
+
+constexpr auto hd600Id = "sennheiser-hd-600-over-ear-7068c21c";
+constexpr auto mdr7506Id = "sony-mdr-7506-over-ear-13120e7e";
+
+struct Values
+{
+    int source;
+    int destination;
+    bool listen;
+
+    bool operator== (const Values& other) const
+    {
+        return source == other.source && destination == other.destination && listen == other.listen;
+    }
+};
+
+std::ostream& operator<< (std::ostream& out, const Values& v)
+{
+    return out << "{ source " << v.source << ", destination " << v.destination << ", listen " << v.listen << " }";
+}
+
+Values valuesOf (const LarkspurAudioProcessor& processor)
+{
+    return { processor.getSourceIndex(), processor.getDestinationIndex(), processor.getListenToDestination() };
+}
+
+void setValues (LarkspurAudioProcessor& processor, Values values)
+{
+    processor.setSourceIndex (values.source);
+    processor.setDestinationIndex (values.destination);
+    processor.setListenToDestination (values.listen);
+}
+
+juce::MemoryBlock save (LarkspurAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void restore (LarkspurAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+
+constexpr juce::uint32 blockMagic = 0x21324356;
+
+juce::MemoryBlock withHeader (juce::MemoryBlock block, juce::uint32 magic, juce::uint32 length)
+{
+    const juce::uint32 header[] { juce::ByteOrder::swapIfBigEndian (magic), juce::ByteOrder::swapIfBigEndian (length) };
+    block.copyFrom (header, 0, sizeof (header));
+    return block;
+}
+
+/** A block as JUCE frames it (magic, text length, text, zero byte) around any text. */
+juce::MemoryBlock blockOf (const std::string& text)
+{
+    juce::MemoryBlock block (8);
+    block.append (text.c_str(), text.size() + 1);
+    return withHeader (block, blockMagic, (juce::uint32) text.size());
+}
+
+/** A state block with the given root attributes and "PARAM" values. */
+juce::MemoryBlock stateBlock (const juce::String& rootAttributes,
+                              const juce::String& source = "7",
+                              const juce::String& destination = "42",
+                              const juce::String& mode = "1",
+                              const juce::String& tag = "STATE")
+{
+    return blockOf (("<" + tag + " " + rootAttributes + ">"
+                     + "<PARAM id=\"source\" value=\"" + source + "\"/>"
+                     + "<PARAM id=\"destination\" value=\"" + destination + "\"/>"
+                     + "<PARAM id=\"mode\" value=\"" + mode + "\"/>"
+                     + "</" + tag + ">")
+                        .toStdString());
+}
+
+juce::String attribute (const char* name, const juce::String& value)
+{
+    return juce::String (name) + "=\"" + value + "\"";
+}
+
+juce::String sourceId (int row) { return juce::String::fromUTF8 (sourceModels[(size_t) row].id); }
+juce::String destinationId (int row) { return juce::String::fromUTF8 (destinationModels[(size_t) row].id); }
+
+/** Whatever a restore did, the processor must be usable: finite in-range values everywhere, and a
+    state that saves and restores again. */
+void expectSound (LarkspurAudioProcessor& processor, const std::string& label)
+{
+    for (auto* p : processor.getParameters())
+    {
+        const auto value = p->getValue();
+        EXPECT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << label << ": " << p->getName (50) << " = " << value;
+    }
+
+    const auto values = valuesOf (processor);
+    EXPECT_TRUE (values.source >= 0 && values.source < sourceModelCount) << label << " " << values;
+    EXPECT_TRUE (values.destination >= 0 && values.destination <= destinationModelCount) << label << " " << values;
+    const auto modeTarget = Access::getModeTarget (processor);
+    EXPECT_TRUE (modeTarget == 0.0f || modeTarget == 1.0f) << label << ": mode target " << modeTarget;
+
+    LarkspurAudioProcessor copy;
+    restore (copy, save (processor));
+    EXPECT_EQ (valuesOf (copy), values) << label;
+}
+
+class PluginState : public ::testing::Test
+{
+protected:
+    /** Values no default and no fallback gives, so that any change shows. */
+    static constexpr Values distinct { 17, 300, true };
+
+    void SetUp() override
+    {
+        setValues (processor, distinct);
+        Access::clearCorrectionDirty (processor);
+    }
+
+    Values restored (const juce::MemoryBlock& block)
+    {
+        restore (processor, block);
+        return valuesOf (processor);
+    }
+
+    LarkspurAudioProcessor processor;
+};
+} // namespace
+
+TEST (PluginStateFormat, FreshProcessorSavesTheIdsInOrderAheadOfTheParameters)
+{
+    LarkspurAudioProcessor processor;
+    const auto block = save (processor);
+    const auto* bytes = static_cast<const char*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::String (bytes, 4), "VC2!");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const juce::String text (juce::CharPointer_UTF8 (bytes + 8));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <STATE lkStateVersion=\"3\" ")) << text;
+    EXPECT_FALSE (text.containsChar ('\n'));
+
+    const auto xml = xmlOf (block);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "STATE");
+    ASSERT_EQ (xml->getNumAttributes(), 3);
+
+    const std::pair<const char*, const char*> expectedAttributes[] {
+        { "lkStateVersion", "3" },
+        { "sourceModelId", hd600Id },
+        { "destinationModelId", mdr7506Id },
+    };
+
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (xml->getAttributeName (i), expectedAttributes[i].first);
+        EXPECT_EQ (xml->getAttributeValue (i), expectedAttributes[i].second);
+    }
+
+    std::map<juce::String, double> params;
+
+    for (auto* child : xml->getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        params[child->getStringAttribute ("id")] = child->getDoubleAttribute ("value", -1.0);
+    }
+
+    const std::map<juce::String, double> expectedParams { { "source", 0.0 }, { "destination", 25.0 }, { "mode", 0.0 } };
+    EXPECT_EQ (params, expectedParams);
+}
+
+TEST (PluginStateFormat, SavingLeavesTheLiveTreeAlone)
+{
+    LarkspurAudioProcessor processor;
+    save (processor);
+
+    EXPECT_EQ (Access::getLiveState (processor).getNumProperties(), 0);
+}
+
+TEST_F (PluginState, RoundTripRestoresTheValuesAndAsksForOneNewDesign)
+{
+    const Values cases[] { { 0, 25, false }, { 329, 408, true }, { 1, 1, false }, { 9, 0, true }, { 136, 137, true } };
+
+    for (const auto& values : cases)
+    {
+        LarkspurAudioProcessor source;
+        setValues (source, values);
+
+        Access::clearCorrectionDirty (processor);
+        EXPECT_EQ (restored (save (source)), values);
+        EXPECT_TRUE (Access::isCorrectionDirty (processor)) << values;
+    }
+}
+
+TEST_F (PluginState, FlatIsSavedByNameAndWinsOverItsParameterValue)
+{
+    LarkspurAudioProcessor source;
+    source.setDestinationIndex (0);
+    const auto xml = xmlOf (save (source));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("destinationModelId"), "FLAT");
+
+    EXPECT_EQ (restored (stateBlock (attribute ("destinationModelId", "FLAT"), "7", "42")).destination, 0);
+}
+
+TEST_F (PluginState, ModelIdsWinOverStoredPositions)
+{
+    struct Case
+    {
+        juce::String sourceIdText;
+        juce::String destinationIdText;
+        Values expected;
+    };
+
+    // Rows 1 and 9 carry the same measurements: only their ids tell them apart.
+    const Case cases[] {
+        { sourceId (9), destinationId (9), { 9, 10, true } },
+        { sourceId (1), destinationId (1), { 1, 2, true } },
+        { sourceId (329), destinationId (407), { 329, 408, true } },
+        { hd600Id, mdr7506Id, { 0, 25, true } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto attributes = attribute ("sourceModelId", c.sourceIdText) + " " + attribute ("destinationModelId", c.destinationIdText);
+        EXPECT_EQ (restored (stateBlock (attributes, "1", "2")), c.expected) << c.sourceIdText;
+        EXPECT_EQ (restored (stateBlock (attributes, "9", "10")), c.expected) << c.sourceIdText;
+    }
+}
+
+TEST_F (PluginState, UnknownIdsKeepTheStoredParameterValue)
+{
+    struct Case
+    {
+        const char* label;
+        juce::String attributes;
+        Values expected;
+    };
+
+    const Case cases[] {
+        { "unknown ids", attribute ("sourceModelId", "no-such-model-over-ear-00000000") + " " + attribute ("destinationModelId", "gone-in-ear-12345678"), { 7, 42, true } },
+        { "lower-case flat", attribute ("sourceModelId", hd600Id) + " " + attribute ("destinationModelId", "flat"), { 0, 42, true } },
+        { "ids in another case", attribute ("sourceModelId", juce::String (hd600Id).toUpperCase()) + " " + attribute ("destinationModelId", juce::String (mdr7506Id).toUpperCase()), { 7, 42, true } },
+        { "source id only, legacy destination", attribute ("sourceModelId", sourceId (3)) + " " + attribute ("destination", "0.5"), { 3, 100, true } },
+        { "legacy source, destination id only", attribute ("source", "1") + " " + attribute ("destinationModelId", destinationId (0)), { 99, 1, true } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (restored (stateBlock (c.attributes)), c.expected) << c.label;
+
+    // With no "PARAM" child either, JUCE's parameter tree gives the parameter its default.
+    EXPECT_EQ (restored (blockOf ("<STATE sourceModelId=\"x\" destinationModelId=\"y\"/>")), (Values { 0, 25, false }));
+}
+
+TEST_F (PluginState, LegacyNormalisedValuesMapOntoTheOldRanges)
+{
+    struct Case
+    {
+        const char* source;
+        const char* destination;
+        int expectedSource;
+        int expectedDestination;
+    };
+
+    const Case cases[] {
+        { nullptr, nullptr, 0, 0 },
+        { "0", "0", 0, 0 },
+        { "0.5", "0.5", 50, 100 },
+        { "1.0", "1.0", 99, 200 },
+        { "2.0", "2.0", 99, 200 },
+        { "-0.5", "-0.001", 0, 0 },
+        { "0.004", "0.0025", 0, 1 },
+        { "inf", "inf", 99, 200 },
+        { "-inf", "-inf", 0, 0 },
+        { "nan", "nan", 0, 0 },
+        { "1e300", "1e300", 99, 200 },
+        { "-1e300", "-1e300", 0, 0 },
+        { "1e999", "-1e999", 99, 0 },
+        { "not a number", "", 0, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::String attributes;
+
+        if (c.source != nullptr)
+            attributes << attribute ("source", c.source) << " ";
+
+        if (c.destination != nullptr)
+            attributes << attribute ("destination", c.destination);
+
+        const auto values = restored (stateBlock (attributes, "250", "400", "1"));
+        EXPECT_EQ (values, (Values { c.expectedSource, c.expectedDestination, true })) << attributes;
+        expectSound (processor, attributes.toStdString());
+    }
+}
+
+TEST_F (PluginState, VersionAttributeIsIgnoredOnReading)
+{
+    const auto ids = attribute ("sourceModelId", sourceId (5)) + " " + attribute ("destinationModelId", destinationId (6));
+
+    for (const auto* version : { "", "lkStateVersion=\"3\"", "lkStateVersion=\"1\"", "lkStateVersion=\"999\"", "lkStateVersion=\"x\"" })
+        EXPECT_EQ (restored (stateBlock (ids + " " + version)), (Values { 5, 7, true })) << version;
+}
+
+TEST_F (PluginState, LegacyStateKeepsItsAttributesAndGainsTheIdsOnTheNextSave)
+{
+    restore (processor, stateBlock (attribute ("source", "0.5") + " " + attribute ("destination", "0.125")));
+    const auto xml = xmlOf (save (processor));
+    ASSERT_NE (xml, nullptr);
+
+    const char* expectedNames[] { "source", "destination", "lkStateVersion", "sourceModelId", "destinationModelId" };
+    ASSERT_EQ (xml->getNumAttributes(), 5);
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (xml->getAttributeName (i), expectedNames[i]);
+
+    EXPECT_EQ (xml->getStringAttribute ("sourceModelId"), sourceId (50));
+    EXPECT_EQ (xml->getStringAttribute ("destinationModelId"), destinationId (24));
+
+    // From now on the ids decide, whatever the legacy attributes say.
+    LarkspurAudioProcessor later;
+    restore (later, save (processor));
+    EXPECT_EQ (valuesOf (later), (Values { 50, 25, true }));
+}
+
+TEST_F (PluginState, RootWithoutIdsOrLegacyValuesGivesRowZeroAndFlatAndModeFromItsChild)
+{
+    EXPECT_EQ (restored (stateBlock ({}, "250", "400", "1")), (Values { 0, 0, true }));
+    EXPECT_EQ (restored (stateBlock ({}, "250", "400", "0")), (Values { 0, 0, false }));
+
+    // Without any "PARAM" child, JUCE's parameter tree gives "mode" its default.
+    EXPECT_EQ (restored (blockOf ("<STATE/>")), (Values { 0, 0, false }));
+}
+
+TEST_F (PluginState, RootTagIsComparedIgnoringCaseAndTheRestoredTagIsKept)
+{
+    const auto ids = attribute ("sourceModelId", sourceId (4)) + " " + attribute ("destinationModelId", destinationId (4));
+
+    EXPECT_EQ (restored (stateBlock (ids, "0", "0", "0", "state")), (Values { 4, 5, false }));
+
+    const auto xml = xmlOf (save (processor));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "state");
+
+    // A restored "state" tree still accepts the usual tag.
+    EXPECT_EQ (restored (stateBlock (ids, "0", "0", "1")), (Values { 4, 5, true }));
+}
+
+TEST_F (PluginState, BlocksThatAreNotAStateChangeNothing)
+{
+    const auto valid = stateBlock (attribute ("sourceModelId", sourceId (3)) + " " + attribute ("destinationModelId", "FLAT"));
+
+    const auto xmlLength = (juce::uint32) valid.getSize() - 9;
+
+    const auto repeated = [] (const std::string& text, int times)
+    {
+        std::string result;
+
+        for (int i = 0; i < times; ++i)
+            result += text;
+
+        return result;
+    };
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] {
+        { "empty", {} },
+        { "magic only", juce::MemoryBlock ("VC2!", 4) },
+        { "header only", juce::MemoryBlock (valid.getData(), 8) },
+        { "header and one byte", juce::MemoryBlock (valid.getData(), 9) },
+        { "wrong magic", withHeader (valid, 0x21324357, xmlLength) },
+        { "big-endian magic", withHeader (valid, 0x56433221, xmlLength) },
+        { "zero length", withHeader (valid, blockMagic, 0) },
+        { "length with the top bit set", withHeader (valid, blockMagic, 0x80000000u | xmlLength) },
+        { "length of all ones", withHeader (valid, blockMagic, 0xffffffffu) },
+        { "length of one byte more than the block holds", withHeader (valid, blockMagic, xmlLength + 2) },
+        { "length far beyond the block", withHeader (valid, blockMagic, 0x7fffffff) },
+        { "plain text", blockOf ("hello, host") },
+        { "other root", blockOf ("<PLUGIN sourceModelId=\"x\"><PARAM id=\"source\" value=\"3\"/></PLUGIN>") },
+        { "nested state", blockOf ("<WRAPPER><STATE sourceModelId=\"x\"/></WRAPPER>") },
+        { "unclosed root", blockOf ("<STATE sourceModelId=\"x\">") },
+        { "broken attribute", blockOf ("<STATE sourceModelId=\"x/>") },
+        { "JSON", blockOf ("{\"source\": 3}") },
+        { "bare XML text without the block header", juce::MemoryBlock ("<STATE/>", 8) },
+        // Each of these would exhaust the stack inside JUCE's XML parser.
+        { "an entity that expands into itself", blockOf ("<!DOCTYPE STATE [<!ENTITY a \"&ba;\">]><STATE sourceModelId=\"&a;\"/>") },
+        { "any document type", blockOf ("<!DOCTYPE STATE><STATE sourceModelId=\"x\"/>") },
+        { "elements nested 100000 deep", blockOf ("<STATE>" + repeated ("<a>", 100000) + repeated ("</a>", 100000) + "</STATE>") },
+        { "unclosed elements nested 100000 deep", blockOf ("<STATE>" + repeated ("<!a>", 100000)) },
+        { "a thousand elements", blockOf ("<STATE>" + repeated ("<PARAM id=\"source\" value=\"3\"/>", 1000) + "</STATE>") },
+    };
+
+    for (const auto& [label, block] : cases)
+    {
+        restore (processor, block);
+        EXPECT_EQ (valuesOf (processor), distinct) << label;
+        EXPECT_FALSE (Access::isCorrectionDirty (processor)) << label;
+    }
+
+    processor.setStateInformation (nullptr, 0);
+    processor.setStateInformation (valid.getData(), -1);
+    processor.setStateInformation (valid.getData(), 8);
+    EXPECT_EQ (valuesOf (processor), distinct);
+    EXPECT_FALSE (Access::isCorrectionDirty (processor));
+}
+
+TEST_F (PluginState, TruncationAtEveryLengthLeavesTheProcessorAlone)
+{
+    LarkspurAudioProcessor other;
+    setValues (other, { 201, 3, false });
+    const auto block = save (other);
+
+    for (size_t length = 0; length + 1 < block.getSize(); ++length)
+    {
+        restore (processor, juce::MemoryBlock (block.getData(), length));
+        ASSERT_EQ (valuesOf (processor), distinct) << "length " << length << " of " << block.getSize();
+        ASSERT_FALSE (Access::isCorrectionDirty (processor)) << "length " << length;
+    }
+
+    // Without only its closing zero byte the text is whole.
+    EXPECT_EQ (restored (juce::MemoryBlock (block.getData(), block.getSize() - 1)), valuesOf (other));
+}
+
+TEST_F (PluginState, OddValuesInsideAWellFormedStateGiveSoundValues)
+{
+    struct Case
+    {
+        const char* label;
+        juce::MemoryBlock block;
+        std::optional<Values> expected;
+    };
+
+    const auto unknownIds = attribute ("sourceModelId", "?") + " " + attribute ("destinationModelId", "?");
+    const auto longText = juce::String::repeatedString ("9", 100000);
+
+    const Case cases[] {
+        { "length field short of the text", withHeader (stateBlock (unknownIds, "11", "12", "0"), blockMagic, 40), std::nullopt },
+        { "text after the root", blockOf ("<STATE/><STATE sourceModelId=\"x\"/>"), Values { 0, 0, false } },
+        { "non-numeric values", stateBlock (unknownIds, "abc", "x1", "yes"), Values { 0, 0, false } },
+        { "empty values", stateBlock (unknownIds, "", "", ""), Values { 0, 0, false } },
+        { "NaN values", stateBlock (unknownIds, "nan", "NaN", "nan"), Values { 0, 25, false } },
+        { "infinite values", stateBlock (unknownIds, "inf", "1e300", "1e39"), Values { 329, 408, true } },
+        { "negative infinite values", stateBlock (unknownIds, "-inf", "-1e300", "-1e39"), Values { 0, 0, false } },
+        { "out-of-range values", stateBlock (unknownIds, "330", "-1", "2"), Values { 329, 0, true } },
+        { "exponents of nine digits behind leading zeros", stateBlock (unknownIds, "1e0000999999999", "-1e-999999999", "1E+999999999"), Values { 329, 0, true } },
+        { "fractional values", stateBlock (unknownIds, "2.5", "7.49", "0.5"), std::nullopt },
+        { "a hundred thousand digits", stateBlock (unknownIds, longText, "-" + longText, longText), Values { 329, 0, true } },
+        { "a hundred thousand character id", stateBlock (attribute ("sourceModelId", longText) + " " + attribute ("destinationModelId", longText), "5", "6", "1"), Values { 5, 6, true } },
+        { "legacy value of a hundred thousand digits", stateBlock (attribute ("source", longText) + " " + attribute ("destination", "0." + longText)), Values { 99, 200, true } },
+        { "binary attribute values", stateBlock (attribute ("sourceModelId", "base64:AAAA") + " " + attribute ("source", "base64:!!"), "base64:AAAA", "base64:", "base64:AQ=="), std::nullopt },
+        { "unknown and duplicate children", blockOf ("<STATE><PARAM id=\"gain\" value=\"3\"/><PARAM value=\"4\"/><OTHER id=\"source\" value=\"5\"/>"
+                                                     "<PARAM id=\"source\" value=\"6\"><PARAM id=\"source\" value=\"7\"/></PARAM><PARAM id=\"source\" value=\"8\"/>"
+                                                     "<PARAM id=\"mode\" value=\"1\"/></STATE>"),
+          Values { 0, 0, true } },
+        { "non-UTF-8 bytes in an id", blockOf ("<STATE sourceModelId=\"\xff\xfe\"><PARAM id=\"source\" value=\"7\"/></STATE>"), std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        setValues (processor, distinct);
+        restore (processor, c.block);
+
+        if (c.expected.has_value())
+        {
+            EXPECT_EQ (valuesOf (processor), *c.expected) << c.label;
+        }
+
+        expectSound (processor, c.label);
+    }
+}
+
+// A restore keeps what the plug-in does not know and saves it again, but never a number that is not
+// finite, wherever it stands; anything else, text that merely begins like such a number included,
+// is saved as it came.
+TEST_F (PluginState, RestoredStatesSaveNoNumberThatIsNotFinite)
+{
+    const std::pair<const char*, const char*> cases[] {
+        { "a value of an element it does not know", "<STATE><A value=\"nan\"/></STATE>" },
+        { "a parameter it does not have", "<STATE><PARAM id=\"x\" value=\"1e999\"/></STATE>" },
+        { "an attribute nested deeper", "<STATE><A><B c=\"-inf\"/></A></STATE>" },
+        { "root attributes, legacy ones among them", "<STATE source=\"inf\" destination=\"-Infinity\" gain=\" NaN \"/>" },
+        { "values of its own parameters", "<STATE><PARAM id=\"source\" value=\"+INF\" c=\"-1e400\"/><PARAM id=\"mode\" value=\"inf\"/></STATE>" },
+    };
+
+    for (const auto& [label, text] : cases)
+    {
+        restore (processor, blockOf (text));
+        EXPECT_EQ (findUnsoundness (processor), juce::String()) << label;
+    }
+
+    // Values that take the parameters where they already stand, which JUCE's parameter tree leaves
+    // in the tree as they came: the save writes the parameters' own values.
+    const auto lastRows = attribute ("sourceModelId", sourceId (329)) + " " + attribute ("destinationModelId", destinationId (407));
+    setValues (processor, { 329, 408, true });
+    save (processor);
+    restore (processor, stateBlock (lastRows, "inf", "Infinity", "inf"));
+    EXPECT_EQ (valuesOf (processor), (Values { 329, 408, true }));
+    EXPECT_EQ (findUnsoundness (processor), juce::String()) << "values that leave the parameters where they stood";
+
+    restore (processor, blockOf ("<STATE note=\"Nancy\" level=\"1e999 dB\"><A value=\"2.5\" b=\"info\"><B c=\"-1e-999\"/></A></STATE>"));
+    const auto xml = xmlOf (save (processor));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("note"), "Nancy");
+    EXPECT_EQ (xml->getStringAttribute ("level"), "1e999 dB");
+
+    const auto* unknown = xml->getChildByName ("A");
+    ASSERT_NE (unknown, nullptr);
+    EXPECT_EQ (unknown->getStringAttribute ("value"), "2.5");
+    EXPECT_EQ (unknown->getStringAttribute ("b"), "info");
+    ASSERT_NE (unknown->getChildByName ("B"), nullptr);
+    EXPECT_EQ (unknown->getChildByName ("B")->getStringAttribute ("c"), "-1e-999");
+}
+
+TEST_F (PluginState, RandomBytesAndMutatedStatesNeverLeaveAnUnsoundProcessor)
+{
+    juce::Random random (20240607);
+    const auto valid = save (processor);
+
+    for (int round = 0; round < 3000; ++round)
+    {
+        juce::MemoryBlock block;
+
+        if (round % 3 == 0)
+        {
+            // Plain noise, sometimes behind a valid header.
+            block.setSize ((size_t) random.nextInt (400));
+            random.fillBitsRandomly (block.getData(), block.getSize());
+
+            if (round % 2 == 0 && block.getSize() >= 8)
+                block.copyFrom (valid.getData(), 0, 8);
+        }
+        else
+        {
+            // A valid state with a few bytes of its text changed.
+            block = valid;
+            auto* bytes = static_cast<juce::uint8*> (block.getData());
+
+            for (int flips = 1 + random.nextInt (3); --flips >= 0;)
+                bytes[8 + random.nextInt ((int) block.getSize() - 9)] = (juce::uint8) random.nextInt (256);
+        }
+
+        restore (processor, block);
+
+        const auto values = valuesOf (processor);
+        ASSERT_TRUE (values.source >= 0 && values.source < sourceModelCount && values.destination >= 0 && values.destination <= destinationModelCount)
+            << "round " << round << ": " << values;
+
+        for (auto* p : processor.getParameters())
+            ASSERT_TRUE (std::isfinite (p->getValue())) << "round " << round;
+    }
+
+    expectSound (processor, "after the random blocks");
+}
