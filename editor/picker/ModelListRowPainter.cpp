@@ -5,8 +5,6 @@
 
 namespace
 {
-const juce::Colour rowNameColour = juce::Colour::fromRGB (226, 234, 243);
-
 // A click this far from the list's right edge falls on the tag.
 constexpr int tagZoneWidth = 151;
 } // namespace
@@ -19,7 +17,7 @@ void paintModelListRow (juce::Graphics& g, const ModelListRow& row, int width, i
         g.fillRect (0, 0, width, height);
     }
 
-    g.setColour (selected ? juce::Colours::white : rowNameColour);
+    g.setColour (selected ? juce::Colours::white : modelNameColour);
     g.setFont (juce::Font (12.8f, juce::Font::bold));
     // The name ends where the tag's box begins; the shorter brand leaves it 41 pixels more.
     const auto nameWidth = width - (row.consumerCheck ? 151 : 110);

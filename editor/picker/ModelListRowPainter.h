@@ -6,12 +6,6 @@
     target shows the tag "CONSUMER CHECK" in place of its brand, and its name gets a narrower box.
 */
 
-/** The fill of a selected row; the search box highlights its text in the same colour. */
-inline const juce::Colour selectedRowColour = juce::Colour::fromRGB (39, 72, 58);
-
-/** The background of the result list, behind every row. */
-inline const juce::Colour modelListBackgroundColour = juce::Colour::fromRGB (21, 26, 32);
-
 /** What one row shows. */
 struct ModelListRow
 {

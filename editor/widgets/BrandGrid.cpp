@@ -71,7 +71,7 @@ void BrandGrid::paint (juce::Graphics& g)
     {
         const auto hovered = i == hoveredIndex;
         const auto cell = getCellBounds (i);
-        drawRoundedBox (g, cell.toFloat(), 5.0f, hovered ? juce::Colour::fromRGB (0x26, 0x30, 0x2e) : panelColour,
+        drawRoundedBox (g, cell.toFloat(), 5.0f, hovered ? hoveredBrandCellColour : panelColour,
                         hovered ? accentColour.withAlpha (0.9f) : outlineColour, hovered ? 1.3f : 1.0f);
 
         const juce::Rectangle<int> textBox { cell.getX() + 7, cell.getY() + 2, std::max (cell.getWidth() - 14, 0), 24 };

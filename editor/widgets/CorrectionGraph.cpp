@@ -8,13 +8,6 @@
 
 namespace
 {
-const juce::Colour graphBackgroundColour = juce::Colour::fromRGB (0x11, 0x15, 0x1a);
-const juce::Colour gridLineColour = juce::Colour::fromRGB (0x2b, 0x32, 0x3b);
-const juce::Colour zeroLineColour = juce::Colour::fromRGB (0x63, 0x6f, 0x7c);
-const juce::Colour myHeadphonesColour = juce::Colour::fromRGB (0xff, 0x46, 0x5b);
-const juce::Colour targetColour = juce::Colour::fromRGB (0xff, 0xa6, 0x4a);
-const juce::Colour correctionColour = juce::Colour::fromRGB (0x5e, 0xdc, 0x81);
-
 struct FrequencyGridLine
 {
     double frequency;
@@ -145,29 +138,29 @@ void CorrectionGraph::paint (juce::Graphics& g)
         }
     }
 
-    drawLegendEntry (g, 49, 73, myHeadphonesColour, "MY HEADPHONES");
+    drawLegendEntry (g, 49, 73, myHeadphonesCurveColour, "MY HEADPHONES");
 
     if (showTargetCurves)
     {
-        drawLegendEntry (g, 190, 214, targetColour, currentDesign.isFlat ? "FLAT" : "TARGET");
-        drawLegendEntry (g, 316, 340, correctionColour, "CORRECTION");
+        drawLegendEntry (g, 190, 214, targetCurveColour, currentDesign.isFlat ? "FLAT" : "TARGET");
+        drawLegendEntry (g, 316, 340, correctionCurveColour, "CORRECTION");
     }
 
     const auto measuredFrequency = [] (size_t i)
     { return responseFrequencies[i]; };
     const juce::PathStrokeType measuredStroke (1.7f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 
-    g.setColour (myHeadphonesColour.withAlpha (0.92f));
+    g.setColour (myHeadphonesCurveColour.withAlpha (0.92f));
     g.strokePath (curvePath (currentDesign.sourceResponseDb, measuredFrequency, range, plot), measuredStroke);
 
     if (showTargetCurves)
     {
-        g.setColour (targetColour.withAlpha (0.92f));
+        g.setColour (targetCurveColour.withAlpha (0.92f));
         g.strokePath (curvePath (currentDesign.targetResponseDb, measuredFrequency, range, plot), measuredStroke);
 
         const auto displayFrequency = [] (size_t j)
         { return displayGridFrequency ((int) j); };
-        g.setColour (correctionColour);
+        g.setColour (correctionCurveColour);
         g.strokePath (curvePath (currentDesign.responseDb, displayFrequency, range, plot),
                       juce::PathStrokeType (2.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }

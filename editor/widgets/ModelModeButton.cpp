@@ -3,16 +3,11 @@
 #include "editor/widgets/DrawnShapes.h"
 #include "editor/widgets/EditorPalette.h"
 
-namespace
-{
-const juce::Colour litFillColour = juce::Colour::fromRGB (0x1f, 0x3b, 0x32);
-}
-
 void ModelModeButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     // Hover and press shade only the fill; outline and text show whether the mode is heard.
     const auto lit = getToggleState();
-    const auto fill = shadeForButtonState (lit ? litFillColour : panelColour, highlighted, down);
+    const auto fill = shadeForButtonState (lit ? litButtonFillColour : panelColour, highlighted, down);
     drawRoundedBox (g, getLocalBounds().toFloat(), 7.0f, fill, lit ? accentColour.withAlpha (0.85f) : outlineColour, lit ? 1.5f : 1.0f);
 
     g.setColour (lit ? juce::Colours::white : secondaryTextColour);

@@ -1,8 +1,9 @@
 #include "editor/widgets/PickerPanel.h"
 
 #include "editor/widgets/DrawnShapes.h"
+#include "editor/widgets/EditorPalette.h"
 
 void PickerPanel::paint (juce::Graphics& g)
 {
-    drawRoundedBox (g, getLocalBounds().toFloat(), 10.0f, juce::Colour::fromRGB (0x16, 0x1b, 0x22), juce::Colour::fromRGB (0x43, 0x4d, 0x59), 1.2f);
+    drawRoundedBox (g, getLocalBounds().toFloat(), 10.0f, pickerPanelColour, pickerPanelOutlineColour, 1.2f);
 }

@@ -4,7 +4,7 @@ namespace
 {
 // The mode and slot buttons form four columns 134 pixels apart in two rows of 36 with a 5-pixel
 // gap; the last column is one pixel wider so that it ends on the content margin at x 556.
-const std::array<juce::Rectangle<int>, 5> quickReferenceBounds { {
+const std::array<juce::Rectangle<int>, quickReferenceSlotCount> quickReferenceBounds { {
     { 292, 150, 129, 36 },
     { 426, 150, 130, 36 },
     { 158, 191, 129, 36 },
@@ -30,7 +30,7 @@ void LarkspurAudioProcessorEditor::resized()
     listenToMyHeadphonesButton.setBounds (24, 150, 129, 77);
     listenToFlatButton.setBounds (158, 150, 129, 36);
 
-    for (int slot = 0; slot < 5; ++slot)
+    for (int slot = 0; slot < quickReferenceSlotCount; ++slot)
     {
         getQuickReferenceButton (slot).setBounds (quickReferenceBounds[(size_t) slot]);
         getClearSlotButton (slot).setBounds (clearButtonBounds (quickReferenceBounds[(size_t) slot]));

@@ -2,19 +2,91 @@
 
 #include "common/MessageBoxIfDisplayed.h"
 #include "editor/picker/ModelListRowPainter.h"
-#include "editor/picker/ModelSearch.h"
+#include "editor/picker/ModelLookup.h"
 #include "editor/picker/PickerTexts.h"
-#include "editor/preferences/UiState.h"
 #include "editor/widgets/EditorPalette.h"
+#include "editor/widgets/EditorStyle.h"
 #include "processor/LarkspurAudioProcessor.h"
 
-namespace
+// The overlay and everything in it, wired to the picker's own operations below.
+void LarkspurAudioProcessorEditor::setUpPicker()
 {
-PickerCatalogue catalogueOf (PickerMode mode)
-{
-    return mode == pickingMyHeadphones ? PickerCatalogue::myHeadphones : PickerCatalogue::targets;
+    styleLabel (pickerTitleLabel, accentColour, 11.0f, juce::Font::bold);
+    styleLabel (pickerSubtitleLabel, juce::Colours::white, 19.0f, juce::Font::bold);
+    styleLabel (pickerCountLabel, secondaryTextColour, 11.2f, juce::Font::plain);
+
+    browseByBrandLabel.setText ("BROWSE BY BRAND", juce::dontSendNotification);
+    matchingModelsLabel.setText ("MATCHING MODELS", juce::dontSendNotification);
+
+    for (auto* heading : { &browseByBrandLabel, &matchingModelsLabel })
+        styleLabel (*heading, secondaryTextColour, 11.0f, juce::Font::bold);
+
+    pickerHintLabel.setText ("Choose a manufacturer or enter any part of a brand or model name.", juce::dontSendNotification);
+    styleLabel (pickerHintLabel, secondaryTextColour.withAlpha (0.9f), 10.8f, juce::Font::plain);
+    pickerHintLabel.setJustificationType (juce::Justification::centred);
+
+    noMatchLabel.setText ("No matching model was found. Try fewer words or only the model number.", juce::dontSendNotification);
+    styleLabel (noMatchLabel, secondaryTextColour, 11.0f, juce::Font::plain);
+    noMatchLabel.setJustificationType (juce::Justification::centred);
+
+    styleSearchBox (searchBox);
+    searchBox.setTextToShowWhenEmpty (searchPlaceholder ({}), searchPlaceholderColour());
+
+    // Emptying the box from code uses TextEditor::clear, which reports no change: every change that
+    // arrives here is the user's.
+    searchBox.onTextChange = [this]
+    { refreshPicker(); };
+    searchBox.onKeyPress = [this] (const juce::KeyPress& key)
+    {
+        const auto plain = ! key.getModifiers().isAnyModifierKeyDown();
+
+        if (plain && key.isKeyCode (juce::KeyPress::returnKey) && ! filteredModelIndices.empty())
+        {
+            chooseModelRow (0);
+            return true;
+        }
+
+        if (plain && key.isKeyCode (juce::KeyPress::escapeKey))
+        {
+            closePicker();
+            return true;
+        }
+
+        return false;
+    };
+    closeButton.onClick = [this]
+    { closePicker(); };
+    backToBrandsButton.onClick = [this]
+    { showAllBrands(); };
+    flatChoiceButton.onClick = [this]
+    { chooseFlatTarget(); };
+    brandGrid.onBrandClicked = [this] (const juce::String& brand)
+    { selectBrand (brand); };
+
+    brandViewport.setViewedComponent (&brandGrid, false);
+    brandViewport.setScrollBarsShown (true, false, true, false);
+    // The thumb takes its colour from the scroll bar itself: a colour set on the viewport never
+    // reaches it.
+    brandViewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, outlineColour);
+
+    modelList.setRowHeight (34);
+    modelList.setColour (juce::ListBox::backgroundColourId, modelListBackgroundColour);
+    modelList.setColour (juce::ListBox::outlineColourId, outlineColour);
+    modelList.setOutlineThickness (1);
+
+    styleTextButton (closeButton, panelColour, panelColour.brighter (0.08f), secondaryTextColour);
+    styleTextButton (backToBrandsButton, panelColour, panelColour.brighter (0.08f), secondaryTextColour);
+    styleTextButton (flatChoiceButton, flatChoiceColour, selectedRowColour, accentColour);
+
+    for (auto* child : std::initializer_list<juce::Component*> {
+             &pickerTitleLabel, &pickerSubtitleLabel, &pickerCountLabel, &browseByBrandLabel, &matchingModelsLabel,
+             &pickerHintLabel, &noMatchLabel, &closeButton, &backToBrandsButton, &flatChoiceButton, &searchBox,
+             &recentModelsStrip, &brandViewport, &modelList })
+        pickerPanel.addAndMakeVisible (child);
+
+    addAndMakeVisible (pickerPanel);
+    pickerPanel.setVisible (false);
 }
-} // namespace
 
 void LarkspurAudioProcessorEditor::openPicker (PickerMode mode)
 {
@@ -40,7 +112,8 @@ void LarkspurAudioProcessorEditor::openPicker (PickerMode mode)
 
 void LarkspurAudioProcessorEditor::openTargetPickerForSlot (int slot)
 {
-    assigningSlot = juce::jlimit (0, 4, slot);
+    jassert (juce::isPositiveAndBelow (slot, quickReferenceSlotCount));
+    assigningSlot = juce::jlimit (0, quickReferenceSlotCount - 1, slot);
     openPicker (pickingTarget);
 }
 
@@ -127,8 +200,7 @@ void LarkspurAudioProcessorEditor::chooseFlatTarget()
     if (pickerMode != pickingTarget || assigningSlot >= 0)
         return;
 
-    processorRef.setDestinationIndex (0);
-    processorRef.setListenToDestination (true);
+    listenToTarget (0);
     closePicker();
 }
 
@@ -155,10 +227,15 @@ void LarkspurAudioProcessorEditor::applyPickerChoice (int modelIndex)
         if (juce::isPositiveAndBelow (assigningSlot, quickReferenceSlotCount))
             assignQuickReference (assigningSlot, modelIndex);
 
-        processorRef.setDestinationIndex (modelIndex);
-        processorRef.setListenToDestination (true);
+        listenToTarget (modelIndex);
         rememberRecentModel (pickingTarget, modelIndex);
     }
+}
+
+void LarkspurAudioProcessorEditor::chooseRecentModel (int modelIndex)
+{
+    applyPickerChoice (modelIndex);
+    closePicker();
 }
 
 juce::String LarkspurAudioProcessorEditor::getModelDisplayName (int modelIndex) const
@@ -179,19 +256,6 @@ bool LarkspurAudioProcessorEditor::isConsumerCheckModel (int modelIndex) const
 void LarkspurAudioProcessorEditor::showConsumerCheckInfo()
 {
     showMessageBoxIfDisplayed (juce::MessageBoxIconType::InfoIcon, consumerCheckInfoTitle, consumerCheckInfoMessage);
-}
-
-void LarkspurAudioProcessorEditor::styleSearchBox (juce::TextEditor& box)
-{
-    box.setMultiLine (false, false);
-    box.setJustification (juce::Justification::centredLeft);
-    box.setFont (juce::Font (12.5f, juce::Font::plain));
-    box.setColour (juce::TextEditor::backgroundColourId, panelColour);
-    box.setColour (juce::TextEditor::textColourId, juce::Colours::white);
-    box.setColour (juce::TextEditor::outlineColourId, outlineColour);
-    box.setColour (juce::TextEditor::focusedOutlineColourId, accentColour.withAlpha (0.8f));
-    box.setColour (juce::TextEditor::highlightColourId, selectedRowColour);
-    box.setIndents (11, 7);
 }
 
 int LarkspurAudioProcessorEditor::getNumRows()

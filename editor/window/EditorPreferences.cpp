@@ -1,6 +1,7 @@
 #include "editor/window/LarkspurAudioProcessorEditor.h"
 
 #include "catalogue/ModelChoice.h"
+#include "editor/picker/ModelLookup.h"
 #include "editor/preferences/PreferenceLists.h"
 #include "editor/preferences/UiStateFile.h"
 #include "processor/LarkspurAudioProcessor.h"
@@ -45,6 +46,13 @@ void LarkspurAudioProcessorEditor::saveUiState()
     writeUiStateFile (makeUiState());
 }
 
+// Every way to a target ends here: the FLAT button and choice, a target picked, a slot played.
+void LarkspurAudioProcessorEditor::listenToTarget (int destinationIndex)
+{
+    processorRef.setDestinationIndex (destinationIndex);
+    processorRef.setListenToDestination (true);
+}
+
 void LarkspurAudioProcessorEditor::activateQuickReference (int slot)
 {
     if (! juce::isPositiveAndBelow (slot, quickReferenceSlotCount))
@@ -55,8 +63,7 @@ void LarkspurAudioProcessorEditor::activateQuickReference (int slot)
     if (destinationIndex < 1)
         return;
 
-    processorRef.setDestinationIndex (destinationIndex);
-    processorRef.setListenToDestination (true);
+    listenToTarget (destinationIndex);
     rememberRecentModel (pickingTarget, destinationIndex);
 }
 
@@ -117,54 +124,33 @@ void LarkspurAudioProcessorEditor::refreshQuickReferenceButtons()
 
 juce::String LarkspurAudioProcessorEditor::getShortTargetName (int destinationIndex) const
 {
-    const auto* model = destinationModelForIndex (destinationIndex);
-
-    if (model == nullptr)
-        return "UNAVAILABLE";
-
-    const auto name = juce::String::fromUTF8 (model->name);
-    const auto brand = juce::String::fromUTF8 (model->brand);
-
-    // Counts the brand in characters, not in UTF-8 bytes: "RØDE" is four long.
-    return name.startsWithIgnoreCase (brand + " ") ? name.substring (brand.length() + 1) : name;
+    return shortTargetName (destinationIndex);
 }
 
 ModelModeButton& LarkspurAudioProcessorEditor::getQuickReferenceButton (int slot)
 {
-    std::array<ModelModeButton*, 5> buttons { &quickReferenceButton1, &quickReferenceButton2, &quickReferenceButton3, &quickReferenceButton4, &quickReferenceButton5 };
-    return *buttons[(size_t) juce::jlimit (0, 4, slot)];
+    const std::array<ModelModeButton*, quickReferenceSlotCount> buttons { &quickReferenceButton1, &quickReferenceButton2, &quickReferenceButton3,
+                                                                          &quickReferenceButton4, &quickReferenceButton5 };
+    jassert (juce::isPositiveAndBelow (slot, quickReferenceSlotCount));
+    return *buttons[(size_t) juce::jlimit (0, quickReferenceSlotCount - 1, slot)];
 }
 
 SlotClearButton& LarkspurAudioProcessorEditor::getClearSlotButton (int slot)
 {
-    std::array<SlotClearButton*, 5> buttons { &clearSlotButton1, &clearSlotButton2, &clearSlotButton3, &clearSlotButton4, &clearSlotButton5 };
-    return *buttons[(size_t) juce::jlimit (0, 4, slot)];
+    const std::array<SlotClearButton*, quickReferenceSlotCount> buttons { &clearSlotButton1, &clearSlotButton2, &clearSlotButton3,
+                                                                          &clearSlotButton4, &clearSlotButton5 };
+    jassert (juce::isPositiveAndBelow (slot, quickReferenceSlotCount));
+    return *buttons[(size_t) juce::jlimit (0, quickReferenceSlotCount - 1, slot)];
 }
 
 juce::String LarkspurAudioProcessorEditor::getModelId (PickerMode kind, int modelIndex) const
 {
-    const HeadphoneModel* model = nullptr;
-
-    if (kind == pickingMyHeadphones)
-        model = sourceModelForIndex (modelIndex);
-    else if (kind == pickingTarget)
-        model = destinationModelForIndex (modelIndex);
-
-    return model != nullptr ? juce::String::fromUTF8 (model->id) : juce::String();
+    return modelIdOf (kind, modelIndex);
 }
 
 int LarkspurAudioProcessorEditor::findModelIndex (PickerMode kind, const juce::String& id) const
 {
-    if (id.isEmpty())
-        return -1;
-
-    if (kind == pickingMyHeadphones)
-        return sourceIndexForId (id.toRawUTF8());
-
-    if (kind == pickingTarget)
-        return destinationIndexForId (id.toRawUTF8());
-
-    return -1;
+    return modelIndexOf (kind, id);
 }
 
 void LarkspurAudioProcessorEditor::rememberRecentModel (PickerMode kind, int modelIndex)
@@ -189,17 +175,11 @@ void LarkspurAudioProcessorEditor::refreshRecentModels()
         // Ids that no row carries stay in the list and in the file, but are not shown.
         for (const auto& id : pickerMode == pickingMyHeadphones ? recentSourceIds : recentTargetIds)
             if (const auto modelIndex = findModelIndex (pickerMode, id); modelIndex >= 0)
-                items.push_back ({ getModelDisplayName (modelIndex), modelIndex });
+                items.push_back ({ pickerModelName (catalogueOf (pickerMode), modelIndex), modelIndex });
     }
 
     const auto anyShown = ! items.empty();
     recentModelsStrip.setItems (std::move (items));
     recentModelsStrip.setVisible (anyShown);
     resized();
-}
-
-void LarkspurAudioProcessorEditor::chooseRecentModel (int modelIndex)
-{
-    applyPickerChoice (modelIndex);
-    closePicker();
 }

@@ -1,27 +1,9 @@
 #include "editor/window/LarkspurAudioProcessorEditor.h"
 
-#include "editor/picker/ModelListRowPainter.h"
-#include "editor/picker/PickerTexts.h"
 #include "editor/widgets/EditorPalette.h"
+#include "editor/widgets/EditorStyle.h"
 #include "editor/window/VersionText.h"
 #include "processor/LarkspurAudioProcessor.h"
-
-namespace
-{
-void styleLabel (juce::Label& label, juce::Colour colour, float height, int style)
-{
-    label.setColour (juce::Label::textColourId, colour);
-    label.setFont (juce::Font (height, style));
-}
-
-void styleTextButton (juce::TextButton& button, juce::Colour off, juce::Colour on, juce::Colour textOff)
-{
-    button.setColour (juce::TextButton::buttonColourId, off);
-    button.setColour (juce::TextButton::buttonOnColourId, on);
-    button.setColour (juce::TextButton::textColourOffId, textOff);
-    button.setColour (juce::TextButton::textColourOnId, juce::Colours::white);
-}
-} // namespace
 
 LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcessor& processorToEdit)
     : AudioProcessorEditor (processorToEdit)
@@ -57,12 +39,9 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
     listenToMyHeadphonesButton.onClick = [this]
     { processorRef.setListenToDestination (false); };
     listenToFlatButton.onClick = [this]
-    {
-        processorRef.setDestinationIndex (0);
-        processorRef.setListenToDestination (true);
-    };
+    { listenToTarget (0); };
 
-    for (int slot = 0; slot < 5; ++slot)
+    for (int slot = 0; slot < quickReferenceSlotCount; ++slot)
     {
         auto& slotButton = getQuickReferenceButton (slot);
         slotButton.setClickingTogglesState (false);
@@ -93,7 +72,7 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
 
     exportBannerLabel.setJustificationType (juce::Justification::centred);
     exportBannerLabel.setColour (juce::Label::textColourId, juce::Colours::white);
-    exportBannerLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xffa82b2c));
+    exportBannerLabel.setColour (juce::Label::backgroundColourId, exportBannerColour);
     exportBannerLabel.setText ("EXPORT DETECTED - AUDIO WAS AUTO-BYPASSED", juce::dontSendNotification);
 
     webToolButton.setTooltip ("Open the current Quenmoor notice or Larkspur page");
@@ -116,80 +95,7 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
     refreshQuickReferenceButtons();
     applyNotice (noticeEnabled, noticeLine1, noticeLine2, noticeUrl, noticeRefreshHours);
 
-    // The picker overlay.
-    styleLabel (pickerTitleLabel, accentColour, 11.0f, juce::Font::bold);
-    styleLabel (pickerSubtitleLabel, juce::Colours::white, 19.0f, juce::Font::bold);
-    styleLabel (pickerCountLabel, secondaryTextColour, 11.2f, juce::Font::plain);
-
-    browseByBrandLabel.setText ("BROWSE BY BRAND", juce::dontSendNotification);
-    matchingModelsLabel.setText ("MATCHING MODELS", juce::dontSendNotification);
-
-    for (auto* heading : { &browseByBrandLabel, &matchingModelsLabel })
-        styleLabel (*heading, secondaryTextColour, 11.0f, juce::Font::bold);
-
-    pickerHintLabel.setText ("Choose a manufacturer or enter any part of a brand or model name.", juce::dontSendNotification);
-    styleLabel (pickerHintLabel, secondaryTextColour.withAlpha (0.9f), 10.8f, juce::Font::plain);
-    pickerHintLabel.setJustificationType (juce::Justification::centred);
-
-    noMatchLabel.setText ("No matching model was found. Try fewer words or only the model number.", juce::dontSendNotification);
-    styleLabel (noMatchLabel, secondaryTextColour, 11.0f, juce::Font::plain);
-    noMatchLabel.setJustificationType (juce::Justification::centred);
-
-    styleSearchBox (searchBox);
-    searchBox.setTextToShowWhenEmpty (searchPlaceholder ({}), searchPlaceholderColour());
-
-    // Emptying the box from code uses TextEditor::clear, which reports no change: every change that
-    // arrives here is the user's.
-    searchBox.onTextChange = [this]
-    { refreshPicker(); };
-    searchBox.onKeyPress = [this] (const juce::KeyPress& key)
-    {
-        const auto plain = ! key.getModifiers().isAnyModifierKeyDown();
-
-        if (plain && key.isKeyCode (juce::KeyPress::returnKey) && ! filteredModelIndices.empty())
-        {
-            chooseModelRow (0);
-            return true;
-        }
-
-        if (plain && key.isKeyCode (juce::KeyPress::escapeKey))
-        {
-            closePicker();
-            return true;
-        }
-
-        return false;
-    };
-    closeButton.onClick = [this]
-    { closePicker(); };
-    backToBrandsButton.onClick = [this]
-    { showAllBrands(); };
-    flatChoiceButton.onClick = [this]
-    { chooseFlatTarget(); };
-    brandGrid.onBrandClicked = [this] (const juce::String& brand)
-    { selectBrand (brand); };
-
-    brandViewport.setViewedComponent (&brandGrid, false);
-    brandViewport.setScrollBarsShown (true, false, true, false);
-    brandViewport.setColour (juce::ScrollBar::thumbColourId, outlineColour);
-
-    modelList.setRowHeight (34);
-    modelList.setColour (juce::ListBox::backgroundColourId, modelListBackgroundColour);
-    modelList.setColour (juce::ListBox::outlineColourId, outlineColour);
-    modelList.setOutlineThickness (1);
-
-    styleTextButton (closeButton, panelColour, panelColour.brighter (0.08f), secondaryTextColour);
-    styleTextButton (backToBrandsButton, panelColour, panelColour.brighter (0.08f), secondaryTextColour);
-    styleTextButton (flatChoiceButton, juce::Colour (0xff1f362d), juce::Colour (0xff27483a), accentColour);
-
-    for (auto* child : std::initializer_list<juce::Component*> {
-             &pickerTitleLabel, &pickerSubtitleLabel, &pickerCountLabel, &browseByBrandLabel, &matchingModelsLabel,
-             &pickerHintLabel, &noMatchLabel, &closeButton, &backToBrandsButton, &flatChoiceButton, &searchBox,
-             &recentModelsStrip, &brandViewport, &modelList })
-        pickerPanel.addAndMakeVisible (child);
-
-    addAndMakeVisible (pickerPanel);
-    pickerPanel.setVisible (false);
+    setUpPicker();
 
     startTimerHz (8);
     timerCallback();

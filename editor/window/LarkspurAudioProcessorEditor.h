@@ -2,7 +2,9 @@
 
 #include "editor/notice/MakerSite.h"
 #include "editor/notice/NoticeFetchOwner.h"
+#include "editor/picker/PickerMode.h"
 #include "editor/picker/SearchTextEditor.h"
+#include "editor/preferences/UiState.h"
 #include "editor/widgets/BrandGrid.h"
 #include "editor/widgets/CorrectionGraph.h"
 #include "editor/widgets/ModelModeButton.h"
@@ -11,15 +13,12 @@
 #include "editor/widgets/RecentModelsStrip.h"
 #include "editor/widgets/SlotClearButton.h"
 #include "editor/widgets/WebToolLinkButton.h"
-#include "editor/window/PickerMode.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <vector>
 
 class LarkspurAudioProcessor;
-struct UiState;
 
 /** The plug-in's fixed-size window, 580 x 620: the model picker, the listening-mode and
     quick-reference buttons, the correction graph and status lines, the per-user preferences and the
@@ -41,6 +40,7 @@ private:
     void timerCallback() override;
 
     // Picker (EditorPicker.cpp)
+    void setUpPicker();
     void openPicker (PickerMode mode);
     void openTargetPickerForSlot (int slot);
     void refreshPicker();
@@ -52,11 +52,11 @@ private:
     void chooseFlatTarget();
     void chooseModelRow (int row);
     void applyPickerChoice (int modelIndex);
+    void chooseRecentModel (int modelIndex);
     juce::String getModelDisplayName (int modelIndex) const;
     juce::String getModelBrand (int modelIndex) const;
     bool isConsumerCheckModel (int modelIndex) const;
     void showConsumerCheckInfo();
-    static void styleSearchBox (juce::TextEditor& box);
 
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
@@ -66,6 +66,7 @@ private:
     void loadUiState();
     void saveUiState();
     UiState makeUiState() const;
+    void listenToTarget (int destinationIndex);
     void activateQuickReference (int slot);
     void assignQuickReference (int slot, int destinationIndex);
     void clearQuickReference (int slot);
@@ -77,7 +78,6 @@ private:
     int findModelIndex (PickerMode kind, const juce::String& id) const;
     void rememberRecentModel (PickerMode kind, int modelIndex);
     void refreshRecentModels();
-    void chooseRecentModel (int modelIndex);
 
     // Notice and web-tool link (EditorNotice.cpp)
     void applyNotice (bool enabled, const juce::String& line1, const juce::String& line2, const juce::String& url, int refreshHours);
@@ -140,7 +140,7 @@ private:
 
     juce::StringArray recentSourceIds;
     juce::StringArray recentTargetIds;
-    std::array<juce::String, 5> quickReferenceTargetIds;
+    QuickReferenceSlots quickReferenceTargetIds;
     int assigningSlot = -1;
 
     bool noticeEnabled = true;

@@ -1,3 +1,5 @@
+#include "editor/widgets/EditorPalette.h"
+#include "tests/support/ComponentPainting.h"
 #include "tests/support/EditorFixture.h"
 
 namespace
@@ -137,4 +139,18 @@ TEST_F (EditorLayout, OpeningAndClosingThePickerLaysItOutForWhatItShows)
     const auto searchBounds = Access::child (e, "searchBox").getBounds();
     e.resized();
     EXPECT_EQ (Access::child (e, "searchBox").getBounds(), searchBounds);
+}
+
+// The thumb of the brand grid's scroll bar is drawn in the outline colour, not in JUCE's own blue.
+TEST_F (EditorLayout, TheBrandGridsScrollThumbIsDrawnInTheOutlineColour)
+{
+    auto& e = *editor;
+    Access::openPicker (e, pickingTarget);
+
+    auto& viewport = dynamic_cast<juce::Viewport&> (Access::child (e, "brandViewport"));
+    auto& scrollBar = viewport.getVerticalScrollBar();
+    ASSERT_TRUE (scrollBar.isVisible()) << "the target brands fill more than the grid's area";
+
+    const auto image = paintComponent (scrollBar);
+    EXPECT_TRUE (coloursMatch (strongestPixel (image, image.getBounds(), {}), outlineColour));
 }
