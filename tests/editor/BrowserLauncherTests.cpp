@@ -5,27 +5,11 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
-namespace
-{
-class BrowserLauncherTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        startedProcesses.clear();
-        realStarter = browserProcessStarter;
-    }
-
-    void TearDown() override { browserProcessStarter = realStarter; }
-
-    BrowserProcessStarter realStarter = nullptr;
-};
-} // namespace
+using BrowserLauncherTest = ::testing::Test;
 
 TEST_F (BrowserLauncherTest, TheBrowserGetsThePushLinkAsOneArgument)
 {
-    browserProcessStarter = recordProcess;
-
+    const ScopedBrowserProcessRecorder recorder;
     const auto link = buildWebToolUrl (juce::String (webToolPushPrefix) + "spring?campaign=a");
     EXPECT_TRUE (openMakerLinkInBrowser (link));
 
@@ -36,8 +20,7 @@ TEST_F (BrowserLauncherTest, TheBrowserGetsThePushLinkAsOneArgument)
 
 TEST_F (BrowserLauncherTest, OnlyTheMakersLinksAreOpened)
 {
-    browserProcessStarter = recordProcess;
-
+    const ScopedBrowserProcessRecorder recorder;
     for (const auto& link : { juce::String (makerSitePrefix) + "x$(touch /tmp/larkspur)",
                               juce::String (makerSitePrefix) + "x`id`",
                               juce::String ("https://elsewhere.example/"),

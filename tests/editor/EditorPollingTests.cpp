@@ -1,3 +1,4 @@
+#include "tests/support/CatalogueIds.h"
 #include "tests/support/EditorFixture.h"
 
 #include "catalogue/HeadphoneModel.h"
@@ -41,7 +42,6 @@ const int consumerOverEarTarget = firstTarget ([] (const HeadphoneModel& m)
 const int inEarTarget = firstTarget ([] (const HeadphoneModel& m)
                                      { return m.formFactor == FormFactor::inEar; });
 
-juce::String idOf (int destinationIndex) { return juce::String::fromUTF8 (destinationModels[(size_t) destinationIndex - 1].id); }
 juce::String nameOf (int destinationIndex) { return juce::String::fromUTF8 (destinationModels[(size_t) destinationIndex - 1].name); }
 } // namespace
 
@@ -55,8 +55,8 @@ TEST_F (EditorPolling, LightsTheModeAndSlotButtonsOfWhatIsHeard)
 {
     // Slots 1 and 3 hold the same target; slot 4 holds its id in other letters and slot 5 an id
     // of no model: neither may ever light.
-    Access::setQuickReferenceTargetIds (*editor, { idOf (plainTarget), idOf (otherPlainTarget), idOf (plainTarget),
-                                                   idOf (plainTarget).toUpperCase(), "no-such-model-over-ear-00000000" });
+    Access::setQuickReferenceTargetIds (*editor, { targetId (plainTarget), targetId (otherPlainTarget), targetId (plainTarget),
+                                                   targetId (plainTarget).toUpperCase(), "no-such-model-over-ear-00000000" });
 
     struct Case
     {

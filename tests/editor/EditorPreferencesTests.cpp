@@ -1,3 +1,4 @@
+#include "tests/support/CatalogueIds.h"
 #include "tests/support/EditorFixture.h"
 #include "tests/support/WatchedFifo.h"
 
@@ -7,16 +8,6 @@
 
 namespace
 {
-juce::String sourceId (int sourceIndex)
-{
-    return juce::String::fromUTF8 (sourceModelForIndex (sourceIndex)->id);
-}
-
-juce::String targetId (int destinationIndex)
-{
-    return juce::String::fromUTF8 (destinationModelForIndex (destinationIndex)->id);
-}
-
 int destinationIndexNamed (const char* utf8Name)
 {
     for (int index = 1; index <= destinationModelCount; ++index)

@@ -3,6 +3,7 @@
 #include "editor/notice/NoticeFetcher.h"
 #include "editor/notice/NoticeSchedule.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/NoticeAddress.h"
 #include "tests/support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,11 @@ struct Outcome
 class NoticeFetcherTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { setNoticeFileAddress (makerNoticeFileAddress); }
-
     // Fetches from the address the way the editor does and waits until the worker has ended and
     // whatever it posted has run.
     static Outcome fetchFrom (const juce::String& noticeFileAddress, int deadlineMs = NoticeFetcher::defaultDeadlineMs)
     {
-        setNoticeFileAddress (noticeFileAddress);
+        const ScopedNoticeFileAddress address (noticeFileAddress);
 
         auto outcome = std::make_shared<Outcome>();
         NoticeFetcher fetcher (deadlineMs);
@@ -160,7 +159,7 @@ TEST_F (NoticeFetcherTest, NothingIsHandedBackOnceTheFetcherIsDestroyed)
                                    }
 
                                    exchange.sendAnswer (200, noticeBody); });
-    setNoticeFileAddress (server.noticeFileAddress());
+    const ScopedNoticeFileAddress address (server.noticeFileAddress());
 
     auto handBacks = std::make_shared<std::atomic<int>> (0);
     const auto countHandBack = [handBacks] (const NoticeSettings&)

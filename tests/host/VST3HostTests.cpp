@@ -1,4 +1,5 @@
 #include "catalogue/HeadphoneModel.h"
+#include "tests/support/CatalogueIds.h"
 #include "tests/support/TestHelpers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -241,8 +242,8 @@ TEST_F (VST3Host, StateSavedByOneInstanceRestoresIntoAnother)
     ASSERT_TRUE (componentState.fromBase64Encoding (component->getAllSubText()));
     const auto ownState = juce::AudioProcessor::getXmlFromBinary (componentState.getData(), (int) componentState.getSize());
     ASSERT_NE (ownState, nullptr);
-    EXPECT_EQ (ownState->getStringAttribute ("sourceModelId"), juce::String::fromUTF8 (sourceModels[200].id));
-    EXPECT_EQ (ownState->getStringAttribute ("destinationModelId"), juce::String::fromUTF8 (destinationModels[349].id));
+    EXPECT_EQ (ownState->getStringAttribute ("sourceModelId"), sourceId (200));
+    EXPECT_EQ (ownState->getStringAttribute ("destinationModelId"), targetId (350));
 }
 
 namespace

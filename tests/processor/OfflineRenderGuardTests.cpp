@@ -22,16 +22,10 @@ protected:
     void SetUp() override
     {
         shownBoxes.clear();
-        previousBox = offlineWarningBox;
-        offlineWarningBox = [] (const juce::String& title, const juce::String& message)
-        { shownBoxes.emplace_back (title, message); };
     }
 
-    void TearDown() override
-    {
-        drainMessageQueue();
-        offlineWarningBox = previousBox;
-    }
+    // A warning posted by the test is shown (recorded) before the recorder goes.
+    void TearDown() override { drainMessageQueue(); }
 
     static void process (LarkspurAudioProcessor& processor, int seed)
     {
@@ -46,7 +40,10 @@ protected:
         processor.prepareToPlay (48000.0, 256);
     }
 
-    decltype (offlineWarningBox) previousBox = nullptr;
+    const juce::ScopedValueSetter<decltype (offlineWarningBox)> warningBoxRecorder {
+        offlineWarningBox, [] (const juce::String& title, const juce::String& message)
+        { shownBoxes.emplace_back (title, message); }
+    };
 };
 
 TEST_F (OfflineRenderGuard, OfflineBlocksPassThroughBitForBit)

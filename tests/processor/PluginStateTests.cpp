@@ -1,3 +1,4 @@
+#include "tests/support/CatalogueIds.h"
 #include "tests/support/LarkspurAudioProcessorTestAccess.h"
 #include "tests/support/ProcessorSoundness.h"
 
@@ -95,9 +96,6 @@ juce::String attribute (const char* name, const juce::String& value)
 {
     return juce::String (name) + "=\"" + value + "\"";
 }
-
-juce::String sourceId (int row) { return juce::String::fromUTF8 (sourceModels[(size_t) row].id); }
-juce::String destinationId (int row) { return juce::String::fromUTF8 (destinationModels[(size_t) row].id); }
 
 /** Whatever a restore did, the processor must be usable: finite in-range values everywhere, and a
     state that saves and restores again. */
@@ -231,9 +229,9 @@ TEST_F (PluginState, ModelIdsWinOverStoredPositions)
 
     // Rows 1 and 9 carry the same measurements: only their ids tell them apart.
     const Case cases[] {
-        { sourceId (9), destinationId (9), { 9, 10, true } },
-        { sourceId (1), destinationId (1), { 1, 2, true } },
-        { sourceId (329), destinationId (407), { 329, 408, true } },
+        { sourceId (9), targetId (10), { 9, 10, true } },
+        { sourceId (1), targetId (2), { 1, 2, true } },
+        { sourceId (329), targetId (408), { 329, 408, true } },
         { hd600Id, mdr7506Id, { 0, 25, true } },
     };
 
@@ -259,7 +257,7 @@ TEST_F (PluginState, UnknownIdsKeepTheStoredParameterValue)
         { "lower-case flat", attribute ("sourceModelId", hd600Id) + " " + attribute ("destinationModelId", "flat"), { 0, 42, true } },
         { "ids in another case", attribute ("sourceModelId", juce::String (hd600Id).toUpperCase()) + " " + attribute ("destinationModelId", juce::String (mdr7506Id).toUpperCase()), { 7, 42, true } },
         { "source id only, legacy destination", attribute ("sourceModelId", sourceId (3)) + " " + attribute ("destination", "0.5"), { 3, 100, true } },
-        { "legacy source, destination id only", attribute ("source", "1") + " " + attribute ("destinationModelId", destinationId (0)), { 99, 1, true } },
+        { "legacy source, destination id only", attribute ("source", "1") + " " + attribute ("destinationModelId", targetId (1)), { 99, 1, true } },
     };
 
     for (const auto& c : cases)
@@ -314,7 +312,7 @@ TEST_F (PluginState, LegacyNormalisedValuesMapOntoTheOldRanges)
 
 TEST_F (PluginState, VersionAttributeIsIgnoredOnReading)
 {
-    const auto ids = attribute ("sourceModelId", sourceId (5)) + " " + attribute ("destinationModelId", destinationId (6));
+    const auto ids = attribute ("sourceModelId", sourceId (5)) + " " + attribute ("destinationModelId", targetId (7));
 
     for (const auto* version : { "", "lkStateVersion=\"3\"", "lkStateVersion=\"1\"", "lkStateVersion=\"999\"", "lkStateVersion=\"x\"" })
         EXPECT_EQ (restored (stateBlock (ids + " " + version)), (Values { 5, 7, true })) << version;
@@ -333,7 +331,7 @@ TEST_F (PluginState, LegacyStateKeepsItsAttributesAndGainsTheIdsOnTheNextSave)
         EXPECT_EQ (xml->getAttributeName (i), expectedNames[i]);
 
     EXPECT_EQ (xml->getStringAttribute ("sourceModelId"), sourceId (50));
-    EXPECT_EQ (xml->getStringAttribute ("destinationModelId"), destinationId (24));
+    EXPECT_EQ (xml->getStringAttribute ("destinationModelId"), targetId (25));
 
     // From now on the ids decide, whatever the legacy attributes say.
     LarkspurAudioProcessor later;
@@ -352,7 +350,7 @@ TEST_F (PluginState, RootWithoutIdsOrLegacyValuesGivesRowZeroAndFlatAndModeFromI
 
 TEST_F (PluginState, RootTagIsComparedIgnoringCaseAndTheRestoredTagIsKept)
 {
-    const auto ids = attribute ("sourceModelId", sourceId (4)) + " " + attribute ("destinationModelId", destinationId (4));
+    const auto ids = attribute ("sourceModelId", sourceId (4)) + " " + attribute ("destinationModelId", targetId (5));
 
     EXPECT_EQ (restored (stateBlock (ids, "0", "0", "0", "state")), (Values { 4, 5, false }));
 
@@ -507,7 +505,7 @@ TEST_F (PluginState, RestoredStatesSaveNoNumberThatIsNotFinite)
 
     // Values that take the parameters where they already stand, which JUCE's parameter tree leaves
     // in the tree as they came: the save writes the parameters' own values.
-    const auto lastRows = attribute ("sourceModelId", sourceId (329)) + " " + attribute ("destinationModelId", destinationId (407));
+    const auto lastRows = attribute ("sourceModelId", sourceId (329)) + " " + attribute ("destinationModelId", targetId (408));
     setValues (processor, { 329, 408, true });
     save (processor);
     restore (processor, stateBlock (lastRows, "inf", "Infinity", "inf"));

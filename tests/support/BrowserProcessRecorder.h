@@ -12,3 +12,14 @@ inline bool recordProcess (const juce::StringArray& arguments)
     startedProcesses.add (arguments);
     return true;
 }
+
+/** Records instead of starting the browser while it lives, from an empty record, and puts the
+    real start back when it goes, however the test ended. */
+class ScopedBrowserProcessRecorder
+{
+public:
+    ScopedBrowserProcessRecorder() { startedProcesses.clear(); }
+
+private:
+    juce::ScopedValueSetter<BrowserProcessStarter> starter { browserProcessStarter, recordProcess };
+};

@@ -1,3 +1,4 @@
+#include "tests/support/CatalogueIds.h"
 #include "tests/support/EditorWindowFixture.h"
 
 #include "catalogue/ModelChoice.h"
@@ -5,11 +6,6 @@
 
 namespace
 {
-juce::String targetId (int destinationIndex)
-{
-    return juce::String::fromUTF8 (destinationModelForIndex (destinationIndex)->id);
-}
-
 /** The listening buttons and the quick-reference slots as a user sees and clicks them. */
 class PreferencesWindow : public EditorWindow
 {

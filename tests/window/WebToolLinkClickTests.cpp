@@ -13,27 +13,7 @@ namespace
 class WebToolLinkClick : public EditorWindow
 {
 protected:
-    void SetUp() override
-    {
-        EditorWindow::SetUp();
-
-        if (IsSkipped() || HasFatalFailure())
-            return;
-
-        startedProcesses.clear();
-        realStarter = browserProcessStarter;
-        browserProcessStarter = recordProcess;
-    }
-
-    void TearDown() override
-    {
-        if (realStarter != nullptr)
-            browserProcessStarter = realStarter;
-
-        EditorWindow::TearDown();
-    }
-
-    BrowserProcessStarter realStarter = nullptr;
+    ScopedBrowserProcessRecorder recorder;
 };
 } // namespace
 
