@@ -1,5 +1,7 @@
 #include "editor/notice/MakerLink.h"
 
+#include "editor/notice/VersionText.h"
+
 namespace
 {
 // Letters, digits and the few marks a notice link needs for its path, query and fragment. Quotes,
@@ -50,7 +52,7 @@ juce::URL buildWebToolUrl (const juce::String& link)
     if (! link.startsWithIgnoreCase (webToolPushPrefix))
         return url;
 
-    return url.withParameter ("release", "beta-0.6")
+    return url.withParameter ("release", makeReleaseName (JucePlugin_VersionString))
         .withParameter ("os", "windows")
         .withParameter ("format", "vst3");
 }

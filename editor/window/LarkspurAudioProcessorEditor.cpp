@@ -2,7 +2,7 @@
 
 #include "editor/widgets/EditorPalette.h"
 #include "editor/widgets/EditorStyle.h"
-#include "editor/window/VersionText.h"
+#include "editor/notice/VersionText.h"
 #include "processor/LarkspurAudioProcessor.h"
 
 LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcessor& processorToEdit)

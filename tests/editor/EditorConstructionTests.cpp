@@ -1,8 +1,8 @@
 #include "tests/support/EditorFixture.h"
 
 #include "editor/notice/MakerSite.h"
+#include "editor/notice/VersionText.h"
 #include "editor/widgets/EditorPalette.h"
-#include "editor/window/VersionText.h"
 
 namespace
 {
@@ -38,6 +38,18 @@ TEST (VersionText, DropsOneTrailingZeroComponent)
 
     for (const auto& [version, expected] : cases)
         EXPECT_EQ (makeVersionText (version), expected) << version;
+}
+
+TEST (VersionText, TheReleaseNameOfTheMakersLinksFollowsTheVersionLine)
+{
+    const std::pair<const char*, const char*> cases[] {
+        { "0.6.0", "beta-0.6" },
+        { "1.0", "beta-1" },
+        { "0.6.1", "beta-0.6.1" },
+    };
+
+    for (const auto& [version, expected] : cases)
+        EXPECT_EQ (makeReleaseName (version), expected) << version;
 }
 
 TEST_F (EditorConstruction, IsAFixedSizeWindowThatPaintsItsBackground)
