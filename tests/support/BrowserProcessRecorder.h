@@ -13,6 +13,7 @@ inline bool recordProcess (const juce::StringArray& arguments)
     return true;
 }
 
+#if JUCE_LINUX || JUCE_BSD
 /** Records instead of starting the browser while it lives, from an empty record, and puts the
     real start back when it goes, however the test ended. */
 class ScopedBrowserProcessRecorder
@@ -23,3 +24,4 @@ public:
 private:
     juce::ScopedValueSetter<BrowserProcessStarter> starter { browserProcessStarter, recordProcess };
 };
+#endif
