@@ -199,10 +199,12 @@ TEST_F (EditorNotice, AnAnswerAfterTheEditorHasClosedGoesNowhere)
     const juce::SharedResourcePointer<NoticeFetchOwner> fetches;
     EXPECT_TRUE (fetches->isFetching());
     holdAnswer = false;
+
+    // The server marks the answer sent only after writing it, which the fetch may have read by
+    // then: both are waited for.
     ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return ! fetches->isFetching(); },
+                                      { return answerSent && ! fetches->isFetching(); },
                                       10000));
-    EXPECT_TRUE (answerSent.load());
     EXPECT_TRUE (drainMessageQueue());
 
     // The next editor within the period checks nothing and shows the stored notice.
