@@ -266,7 +266,12 @@ TEST (EditorNoticeStall, ClosingDoesNotWaitForTheNetworkAndTheLastInstanceEndsTh
         // The last instance cancels the fetch and waits for it, no longer than its deadline.
         const auto deletionMs = check.deleteInstance();
         EXPECT_LT (deletionMs, (double) NoticeFetcher::defaultDeadlineMs);
-        EXPECT_EQ (countThreadsNamed (NoticeFetcher::threadName), 0);
+
+        // JUCE detaches its threads: the system may list one for a moment after it has ended.
+        EXPECT_TRUE (runMessageLoopUntil ([]
+                                          { return countThreadsNamed (NoticeFetcher::threadName) == 0; },
+                                          1000))
+            << "a notice worker is left behind";
         EXPECT_TRUE (drainMessageQueue());
     }
 }
