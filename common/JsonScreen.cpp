@@ -1,5 +1,6 @@
 #include "common/JsonScreen.h"
 
+#include "common/NumberText.h"
 #include "common/Utf8Text.h"
 
 #include <algorithm>
@@ -347,7 +348,8 @@ juce::int64 toLimitedInteger (const juce::var& value, juce::int64 lowest, juce::
     if (value.isInt() || value.isInt64() || value.isBool())
         return juce::jlimit (lowest, highest, static_cast<juce::int64> (value));
 
-    const auto number = static_cast<double> (value);
+    // A numeric text is read by JUCE's number reader, which an overlong exponent overflows.
+    const auto number = value.isString() ? readNumberText (value.toString()) : static_cast<double> (value);
 
     if (std::isnan (number))
         return juce::jlimit (lowest, highest, (juce::int64) 0);

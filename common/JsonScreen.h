@@ -38,6 +38,7 @@ juce::var parseScreenedJson (const void* data, size_t sizeInBytes, JsonLimits li
 juce::String jsonValueText (const juce::var& value);
 
 /** A parsed value (a number, a numeric text or a truth value) as a whole number within lowest to
-    highest; a fraction is cut off. Any double, however large, is limited while it is still a
+    highest; a fraction is cut off. A text is read as a number from its start, however long its
+    exponent (see readNumberText). Any double, however large, is limited while it is still a
     double: converting it straight to an integer would be undefined. */
 juce::int64 toLimitedInteger (const juce::var& value, juce::int64 lowest, juce::int64 highest);

@@ -2,7 +2,7 @@
 
 #include "catalogue/ModelChoice.h"
 #include "common/Utf8Text.h"
-#include "processor/NumberText.h"
+#include "common/NumberText.h"
 
 #include <cmath>
 #include <string_view>

@@ -194,3 +194,20 @@ TEST (JsonScreen, ValuesWithoutTextAndNumbersOutOfRange)
     EXPECT_EQ (toLimitedInteger (parsed[6], -std::numeric_limits<juce::int64>::max(), std::numeric_limits<juce::int64>::max()),
                std::numeric_limits<juce::int64>::max());
 }
+
+// JUCE's number reader counts an exponent in an int: a numeric text with ten exponent digits
+// overflowed it, so "1e4294967297" read as 10, and a sanitizer stopped at it.
+TEST (JsonScreen, NumericTextsWithOverlongExponentsAreLimitedByTheirValue)
+{
+    const std::pair<const char*, juce::int64> cases[] {
+        { "1e4294967297", 24 },
+        { "-1e4294967297", -24 },
+        { "5e-4294967297", 0 },
+        { " +0000.5E+00000000000000004294967297 hours", 24 },
+        { "2e0000000000001", 20 },
+        { "3e999999999", 24 },
+    };
+
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ (toLimitedInteger (juce::var (text), -24, 24), expected) << text;
+}

@@ -176,6 +176,7 @@ TEST (NoticeBodyTest, ReadsEachKeyByItsRules)
         { "{\"refresh_hours\": 12345678901234567890, \"line1\": \"A\"}", true, "A", line2, url, 24 },
         { "{\"refresh_hours\": -9223372036854775808}", true, line1, line2, url, 1 },
         { "{\"refresh_hours\": 3e1000}", true, line1, line2, url, 24 },
+        { "{\"refresh_hours\": \"1e4294967297\"}", true, line1, line2, url, 24 },
         { "{\"url\": \"" + (prefix + juce::String::repeatedString ("a", maximumNoticeUrlLength)).toStdString() + "\"}", true, line1, line2, url, 1 },
         { "{\"Line1\": \"ignored\", \"extra\": [1, {\"a\": null}]}", true, line1, line2, url, 1 },
     };

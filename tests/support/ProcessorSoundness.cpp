@@ -1,6 +1,6 @@
 #include "tests/support/ProcessorSoundness.h"
 
-#include "processor/NumberText.h"
+#include "common/NumberText.h"
 
 #include <cmath>
 

@@ -22,11 +22,11 @@ inline bool isNonFiniteNumber (const juce::String& text)
     return trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789.eE+-") && ! std::isfinite (trimmed.getDoubleValue());
 }
 
-/** True when JUCE's number reader (juce::String::getDoubleValue), which reads a number from the
-    start of a text, would meet an exponent longer than the int it counts it in can hold: ten digits
-    or more beyond its leading zeros, as in "1e9999999999", overflow that int. Any text read as a
-    number must be free of one. */
-inline bool hasOverlongExponent (const juce::String& text)
+/** Where JUCE's number reader (juce::String::getDoubleValue), which reads a number from the start
+    of a text, would meet an exponent longer than the int it counts it in can hold: ten digits or
+    more beyond its leading zeros, as in "1e9999999999", overflow that int. Returns the position of
+    the exponent's first digit, or a null pointer when the text holds no such exponent. */
+inline juce::String::CharPointerType findOverlongExponent (const juce::String& text)
 {
     constexpr int longestExponent = 9;
 
@@ -48,12 +48,14 @@ inline bool hasOverlongExponent (const juce::String& text)
     }
 
     if (! hasDigits || (*position != 'e' && *position != 'E'))
-        return false;
+        return juce::String::CharPointerType (nullptr);
 
     ++position;
 
     if (*position == '-' || *position == '+')
         ++position;
+
+    const auto exponentStart = position;
 
     while (*position == '0')
         ++position;
@@ -62,7 +64,27 @@ inline bool hasOverlongExponent (const juce::String& text)
 
     for (; position.isDigit(); ++position)
         if (++exponentDigits > longestExponent)
-            return true;
+            return exponentStart;
 
-    return false;
+    return juce::String::CharPointerType (nullptr);
+}
+
+/** True when a text holds an exponent too long for JUCE's number reader (see findOverlongExponent).
+    Any text that JUCE reads as a number must be free of one. */
+inline bool hasOverlongExponent (const juce::String& text)
+{
+    return findOverlongExponent (text).getAddress() != nullptr;
+}
+
+/** The number that juce::String::getDoubleValue reads from the start of a text, safe for any text:
+    an overlong exponent is read as the longest one JUCE's reader holds, nine nines. A double is
+    infinite or zero long before either, so the number is the same. */
+inline double readNumberText (const juce::String& text)
+{
+    const auto exponentStart = findOverlongExponent (text);
+
+    if (exponentStart.getAddress() == nullptr)
+        return text.getDoubleValue();
+
+    return (juce::String (text.getCharPointer(), exponentStart) + "999999999").getDoubleValue();
 }
