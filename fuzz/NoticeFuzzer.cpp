@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto isCaptionLine = [] (const juce::String& line)
     {
-        return line.isNotEmpty() && line.length() <= maximumNoticeLineLength && ! line.containsAnyOf ("\r\n");
+        return line.isNotEmpty() && line.length() <= maximumNoticeLineLength && ! line.containsAnyOf ("\r\n")
+               && line == fitNoticeLine (line);
     };
 
     // The link kept must also open: the address a click hands the browser passes the same check.

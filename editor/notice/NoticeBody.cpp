@@ -6,7 +6,7 @@ namespace
 {
 juce::String captionLine (const juce::var& value)
 {
-    return jsonValueText (value).replace ("\r", " ").replace ("\n", " ").trim().substring (0, maximumNoticeLineLength);
+    return fitNoticeLine (jsonValueText (value).replace ("\r", " ").replace ("\n", " "));
 }
 
 juce::String link (const juce::var& value)

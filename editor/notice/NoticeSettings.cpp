@@ -8,6 +8,11 @@ bool isNoticeLink (const juce::String& url)
     return url.length() <= maximumNoticeUrlLength && isMakerLink (url);
 }
 
+juce::String fitNoticeLine (const juce::String& line)
+{
+    return line.trim().substring (0, maximumNoticeLineLength).trimEnd();
+}
+
 int limitNoticeRefreshHours (const juce::var& refreshHours)
 {
     return (int) toLimitedInteger (refreshHours, 1, 24);

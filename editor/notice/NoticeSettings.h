@@ -13,6 +13,11 @@ struct NoticeSettings
 /** The longest caption line kept, in characters; the rest of a longer one is cut off. */
 inline constexpr int maximumNoticeLineLength = 500;
 
+/** A caption line as a notice keeps it, fetched or stored: trimmed, cut to maximumNoticeLineLength
+    and trimmed again, so that a line cut just after a blank reads back from the per-user file as it
+    was written. Any thread. */
+juce::String fitNoticeLine (const juce::String& line);
+
 /** The longest notice link kept, in characters, far beyond any address the maker publishes: the
     per-user file, which holds it, must stay small enough to be read again. */
 inline constexpr int maximumNoticeUrlLength = 2048;

@@ -31,12 +31,6 @@ juce::String idOf (const juce::var& value)
     return id.length() <= maximumStoredIdLength ? id : juce::String();
 }
 
-// Cut like a fetched line, and trimmed again so that the line reads back as it is written.
-juce::String noticeLineOf (const juce::var& value)
-{
-    return textOf (value).substring (0, maximumNoticeLineLength).trimEnd();
-}
-
 bool isPresent (const juce::var& value)
 {
     return ! value.isVoid() && ! value.isUndefined();
@@ -174,8 +168,8 @@ bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state)
     if (const auto enabled = object->getProperty (noticeEnabledKey); isPresent (enabled))
         state.noticeEnabled = static_cast<bool> (enabled);
 
-    const auto line1 = noticeLineOf (object->getProperty (noticeLine1Key));
-    const auto line2 = noticeLineOf (object->getProperty (noticeLine2Key));
+    const auto line1 = fitNoticeLine (jsonValueText (object->getProperty (noticeLine1Key)));
+    const auto line2 = fitNoticeLine (jsonValueText (object->getProperty (noticeLine2Key)));
     const auto url = textOf (object->getProperty (noticeUrlKey));
 
     if (line1.isNotEmpty())

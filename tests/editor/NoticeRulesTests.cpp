@@ -158,6 +158,7 @@ TEST (NoticeBodyTest, ReadsEachKeyByItsRules)
         { "{\"line1\": \"a\\r\\nb\", \"line2\": \"c\\td\"}", true, "a  b", "c\td", url, 1 },
         { "{\"line1\": \" \\r\\n \", \"line2\": \"  x  \"}", true, line1, "x", url, 1 },
         { "{\"line1\": \"" + juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 600).toStdString() + "\"}", true, juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 500), line2, url, 1 },
+        { "{\"line1\": \"" + std::string (499, 'x') + " yz\"}", true, juce::String::repeatedString ("x", 499), line2, url, 1 },
         // a value that is no text must not show as "Object 0x..." or "[Array]"
         { "{\"line1\": {\"text\": \"a\"}, \"line2\": [\"b\"], \"url\": {}}", true, line1, line2, url, 1 },
         { "{\"line1\": 42, \"line2\": true}", true, "42", "1", url, 1 },
