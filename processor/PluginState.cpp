@@ -1,8 +1,8 @@
 #include "processor/LarkspurAudioProcessor.h"
 
 #include "catalogue/ModelChoice.h"
-#include "common/Utf8Text.h"
 #include "common/NumberText.h"
+#include "common/Utf8Text.h"
 
 #include <cmath>
 #include <string_view>
