@@ -288,8 +288,58 @@ TEST_F (VST3Host, StateEndingInsideACharacterReferenceChangesNothing)
     }
 }
 
+// Each of these once made the bundle ask for a block of bytes as large as an attribute claimed:
+// "-1" threw std::bad_alloc through the host's setState, the others took gigabytes and wrote the
+// block into every later save. Under valgrind (see tests/host/CMakeLists.txt) this also shows that
+// nothing is allocated from such a claim.
+TEST_F (VST3Host, StatesClaimingHugeBinaryAttributesRestoreWithoutThem)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    auto& source = parameterNamed (*instance, "My Headphones");
+    auto& destination = parameterNamed (*instance, "Flat Or Headphones To Experience");
+
+    for (const auto* claim : { "-1.AAAA", "2000000000.A", "200000000.A" })
+    {
+        source.setValueNotifyingHost (0.0f);
+        destination.setValueNotifyingHost (0.0f);
+
+        const auto text = "<STATE lkStateVersion=\"3\" sourceModelId=\"" + sourceId (200) + "\" destinationModelId=\"" + targetId (350)
+                          + "\" base64:blob=\"" + claim + "\"><PARAM id=\"source\" value=\"0\"/><PARAM id=\"destination\" value=\"25\"/>"
+                          + "<PARAM id=\"mode\" value=\"0\"/></STATE>";
+        juce::MemoryBlock componentState;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), componentState);
+
+        const auto hostState = hostStateHolding ({ static_cast<const char*> (componentState.getData()), componentState.getSize() });
+        EXPECT_NO_THROW (instance->setStateInformation (hostState.getData(), (int) hostState.getSize())) << claim;
+
+        EXPECT_EQ (source.getCurrentValueAsText(), juce::String::fromUTF8 (sourceModels[200].name)) << claim;
+        EXPECT_EQ (destination.getCurrentValueAsText(), juce::String::fromUTF8 (destinationModels[349].name)) << claim;
+
+        juce::MemoryBlock saved;
+        instance->getStateInformation (saved);
+        EXPECT_LT (saved.getSize(), 1024u * 1024u) << claim;
+    }
+}
+
 namespace
 {
+/** Why the bundle's editor may not open here, or an empty text: it reads and writes the user's
+    ui-state.json, which on Windows itself is the real user's file (the application-data folder
+    does not follow HOME, and the test cannot reach into the bundle to point it elsewhere). Under
+    Wine it lies in the build's own Wine prefix. */
+juce::String whyTheBundlesEditorMustNotOpen()
+{
+#if JUCE_WINDOWS
+    if (! runsUnderWine())
+        return "on Windows the bundle's editor would read and write the real user's ui-state.json, which does "
+               "not follow HOME: these tests run under Wine and on Linux only";
+#endif
+
+    return {};
+}
+
 // Top-level windows need a display: ctest runs these on a virtual one; without one they skip.
 class VST3HostEditor : public VST3Host
 {
@@ -299,7 +349,7 @@ protected:
         if (const auto reason = whyNoWindowCanShow(); reason.isNotEmpty())
             GTEST_SKIP() << reason;
 
-        if (const auto reason = whyTheEditorMustNotOpen(); reason.isNotEmpty())
+        if (const auto reason = whyTheBundlesEditorMustNotOpen(); reason.isNotEmpty())
             GTEST_SKIP() << reason;
 
         // The bundle's editor keeps its preferences under the user's folders and would fetch the

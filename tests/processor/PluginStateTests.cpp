@@ -2,6 +2,8 @@
 #include "tests/support/LarkspurAudioProcessorTestAccess.h"
 #include "tests/support/ProcessorSoundness.h"
 
+#include "processor/StateScreen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -446,7 +448,8 @@ TEST_F (PluginState, OddValuesInsideAWellFormedStateGiveSoundValues)
     };
 
     const auto unknownIds = attribute ("sourceModelId", "?") + " " + attribute ("destinationModelId", "?");
-    const auto longText = juce::String::repeatedString ("9", 100000);
+    // Long, yet within the size of state a restore accepts.
+    const auto longText = juce::String::repeatedString ("9", 20000);
 
     const Case cases[] {
         { "length field short of the text", withHeader (stateBlock (unknownIds, "11", "12", "0"), blockMagic, 40), std::nullopt },
@@ -459,9 +462,9 @@ TEST_F (PluginState, OddValuesInsideAWellFormedStateGiveSoundValues)
         { "out-of-range values", stateBlock (unknownIds, "330", "-1", "2"), Values { 329, 0, true } },
         { "exponents of nine digits behind leading zeros", stateBlock (unknownIds, "1e0000999999999", "-1e-999999999", "1E+999999999"), Values { 329, 0, true } },
         { "fractional values", stateBlock (unknownIds, "2.5", "7.49", "0.5"), std::nullopt },
-        { "a hundred thousand digits", stateBlock (unknownIds, longText, "-" + longText, longText), Values { 329, 0, true } },
-        { "a hundred thousand character id", stateBlock (attribute ("sourceModelId", longText) + " " + attribute ("destinationModelId", longText), "5", "6", "1"), Values { 5, 6, true } },
-        { "legacy value of a hundred thousand digits", stateBlock (attribute ("source", longText) + " " + attribute ("destination", "0." + longText)), Values { 99, 200, true } },
+        { "twenty thousand digits", stateBlock (unknownIds, longText, "-" + longText, longText), Values { 329, 0, true } },
+        { "a twenty thousand character id", stateBlock (attribute ("sourceModelId", longText) + " " + attribute ("destinationModelId", longText), "5", "6", "1"), Values { 5, 6, true } },
+        { "legacy value of twenty thousand digits", stateBlock (attribute ("source", longText) + " " + attribute ("destination", "0." + longText)), Values { 99, 200, true } },
         { "binary attribute values", stateBlock (attribute ("sourceModelId", "base64:AAAA") + " " + attribute ("source", "base64:!!"), "base64:AAAA", "base64:", "base64:AQ=="), std::nullopt },
         { "unknown and duplicate children", blockOf ("<STATE><PARAM id=\"gain\" value=\"3\"/><PARAM value=\"4\"/><OTHER id=\"source\" value=\"5\"/>"
                                                      "<PARAM id=\"source\" value=\"6\"><PARAM id=\"source\" value=\"7\"/></PARAM><PARAM id=\"source\" value=\"8\"/>"
@@ -481,6 +484,157 @@ TEST_F (PluginState, OddValuesInsideAWellFormedStateGiveSoundValues)
         }
 
         expectSound (processor, c.label);
+    }
+}
+
+namespace
+{
+/** Every attribute name and element tag of the saved state, wherever it stands, for what JUCE's
+    writer would assert on or its tree read back as bytes. */
+juce::StringArray namesJuceCannotSave (const juce::XmlElement& element)
+{
+    juce::StringArray names;
+
+    if (! juce::XmlElement::isValidXmlName (element.getTagName()))
+        names.add ("<" + element.getTagName() + ">");
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (const auto& name = element.getAttributeName (i); name.startsWith ("base64:") || ! juce::XmlElement::isValidXmlName (name))
+            names.add (name);
+
+    for (const auto* child : element.getChildIterator())
+        names.addArray (child->isTextElement() ? juce::StringArray { "text \"" + child->getText() + "\"" } : namesJuceCannotSave (*child));
+
+    return names;
+}
+
+juce::String unknownAttributes (int count)
+{
+    std::string text;
+
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string (i) + "=\"\"";
+
+    return text;
+}
+} // namespace
+
+// JUCE's tree decodes an attribute named "base64:..." into a block of bytes whose size it takes,
+// unchecked, from the text before the first dot. Such an attribute never reaches the tree: the rest
+// of the state restores, and the next save is as small as any.
+TEST_F (PluginState, AttributesJuceWouldReadAsBytesAreDroppedAndTheRestRestores)
+{
+    const auto realIds = attribute ("lkStateVersion", "3") + " " + attribute ("sourceModelId", sourceId (3)) + " "
+                         + attribute ("destinationModelId", targetId (250));
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] {
+        { "a negative size, which threw std::bad_alloc out of the restore", stateBlock (realIds + " " + attribute ("base64:blob", "-1.AAAA")) },
+        { "two thousand million bytes", stateBlock (realIds + " " + attribute ("base64:blob", "2000000000.A")) },
+        { "two hundred million bytes, which every later save wrote again", stateBlock (realIds + " " + attribute ("base64:blob", "200000000.A")) },
+        { "a parameter's value", blockOf (("<STATE " + realIds + "><PARAM id=\"source\" value=\"7\"/><PARAM id=\"destination\" value=\"42\"/>"
+                                                                 "<PARAM id=\"mode\" base64:value=\"2000000000.A\"/></STATE>")
+                                              .toStdString()) },
+        { "a name repeated as bytes", stateBlock (realIds + " " + attribute ("base64:sourceModelId", "1.AA")) },
+    };
+
+    for (const auto& [label, block] : cases)
+    {
+        setValues (processor, distinct);
+        EXPECT_NO_THROW (restore (processor, block)) << label;
+        EXPECT_EQ (valuesOf (processor).source, 3) << label;
+        EXPECT_EQ (valuesOf (processor).destination, 250) << label;
+
+        const auto saved = save (processor);
+        EXPECT_LT (saved.getSize(), 1024u) << label;
+        const auto xml = xmlOf (saved);
+        ASSERT_NE (xml, nullptr) << label;
+        EXPECT_EQ (namesJuceCannotSave (*xml), juce::StringArray()) << label;
+        EXPECT_FALSE (xml->hasAttribute ("blob")) << label;
+        expectSound (processor, label);
+    }
+}
+
+// JUCE's parser takes names that XML does not (a leading digit, hyphen or point), and asserts on
+// every save of one; it keeps text, which its tree cannot hold. These are dropped, and the rest of
+// what the plug-in does not know is kept.
+TEST_F (PluginState, NamesThatAreNoXmlNamesAndTextAreDroppedAndNeverSaved)
+{
+    restore (processor, blockOf (("<STATE 1st=\"a\" -x=\"b\" .y=\"c\" kept=\"d\" " + attribute ("sourceModelId", sourceId (4)) + ">"
+                                                                                                                                 "some text<9child e=\"f\"/><KEPT g=\"h\" 2i=\"j\">more text</KEPT>"
+                                                                                                                                 "<PARAM id=\"mode\" value=\"1\" -z=\"k\"/></STATE>")
+                                     .toStdString()));
+
+    EXPECT_EQ (valuesOf (processor), (Values { 4, 0, true }));
+
+    const auto xml = xmlOf (save (processor));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (namesJuceCannotSave (*xml), juce::StringArray());
+    EXPECT_EQ (xml->getStringAttribute ("kept"), "d");
+    ASSERT_NE (xml->getChildByName ("KEPT"), nullptr);
+    EXPECT_EQ (xml->getChildByName ("KEPT")->getStringAttribute ("g"), "h");
+}
+
+// A real state is a few hundred bytes. Anything far beyond that is refused whole, however it is
+// made, and quickly: every check is linear in the size of the block.
+TEST_F (PluginState, StatesBeyondAnyRealSizeAreRefusedWhole)
+{
+    const auto realIds = attribute ("sourceModelId", sourceId (3)) + " " + attribute ("destinationModelId", "FLAT");
+    const auto atTheLimit = [&] (int extraBytes)
+    {
+        const auto block = stateBlock (realIds + " " + attribute ("pad", ""));
+        const auto padding = maximumStateSize - (int) block.getSize() + extraBytes;
+        return stateBlock (realIds + " " + attribute ("pad", juce::String::repeatedString ("p", padding)));
+    };
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] {
+        { "an attribute of ten megabytes", stateBlock (realIds + " " + attribute ("big", juce::String::repeatedString ("x", 10 * 1024 * 1024))) },
+        { "twenty thousand attributes", stateBlock (realIds + unknownAttributes (20000)) },
+        { "a hundred thousand attributes", stateBlock (realIds + unknownAttributes (100000)) },
+        { "one byte beyond the limit", atTheLimit (1) },
+        { "more attributes in one element than any state holds", stateBlock (realIds + unknownAttributes (63)) },
+    };
+
+    for (const auto& [label, block] : cases)
+    {
+        restore (processor, block);
+        EXPECT_EQ (valuesOf (processor), distinct) << label;
+        EXPECT_FALSE (Access::isCorrectionDirty (processor)) << label;
+    }
+
+    const auto largest = atTheLimit (0);
+    ASSERT_EQ ((int) largest.getSize(), maximumStateSize);
+    EXPECT_EQ (restored (largest), (Values { 3, 0, true }));
+    EXPECT_EQ (restored (stateBlock (realIds + unknownAttributes (62))), (Values { 3, 0, true }));
+}
+
+// What a restore accepts, its save writes in a form that restores again, even where JUCE's writer
+// makes it larger (it escapes every character beyond ASCII) or the save adds the ids: the state is
+// then saved with the plug-in's own content alone.
+TEST_F (PluginState, AStateThatWouldSaveBeyondTheLimitIsSavedWithItsOwnContent)
+{
+    const auto realIds = attribute ("sourceModelId", sourceId (9)) + " " + attribute ("destinationModelId", targetId (77));
+    const std::pair<const char*, juce::MemoryBlock> cases[] {
+        { "letters beyond ASCII, each written as a character reference",
+          stateBlock (realIds + " " + attribute ("note", juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 20000))) },
+        { "as many attributes as an element may hold, before the save adds the version", stateBlock (realIds + unknownAttributes (62)) },
+    };
+
+    for (const auto& [label, block] : cases)
+    {
+        setValues (processor, distinct);
+        restore (processor, block);
+        ASSERT_EQ (valuesOf (processor), (Values { 9, 77, true })) << label;
+
+        const auto saved = save (processor);
+        LarkspurAudioProcessor reloaded;
+        restore (reloaded, saved);
+        EXPECT_EQ (valuesOf (reloaded), (Values { 9, 77, true })) << label;
+
+        const auto xml = xmlOf (saved);
+        ASSERT_NE (xml, nullptr) << label;
+        EXPECT_EQ (xml->getNumAttributes(), 3) << label;
+        EXPECT_EQ (xml->getStringAttribute ("lkStateVersion"), "3") << label;
+        EXPECT_EQ (xml->getNumChildElements(), 3) << label;
     }
 }
 
