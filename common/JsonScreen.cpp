@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace
 {
@@ -140,6 +141,10 @@ private:
         return ok;
     }
 
+    // An object whose keys repeat is refused: JUCE's parser keeps only the last value, so a hand
+    // edit or a merge that left an older line behind would silently win over the newer one. A member
+    // whose key is empty is left out of the copy: JUCE's parser cannot name it and would refuse the
+    // whole text.
     bool readContainer (char closing, bool isObject)
     {
         if (--depthLeft < 0)
@@ -150,15 +155,20 @@ private:
 
         if (! match (closing))
         {
+            std::unordered_set<std::string> keys;
             int members = 0;
+            bool keptAny = false;
+            auto memberStart = markHere();
 
-            do
+            for (;;)
             {
+                std::string key;
+
                 if (isObject)
                 {
                     skipWhitespace();
 
-                    if (++members > limits.maximumMembersPerObject || ! readString())
+                    if (++members > limits.maximumMembersPerObject || ! readString (&key))
                         return false;
 
                     skipWhitespace();
@@ -169,7 +179,34 @@ private:
 
                 if (! readValue())
                     return false;
-            } while (match (','));
+
+                if (isObject && key.empty())
+                {
+                    // Left out with the comma before it, or, while nothing is kept before it, with
+                    // the comma after it.
+                    if (! keptAny && match (','))
+                    {
+                        dropSince (memberStart);
+                        memberStart = markHere();
+                        continue;
+                    }
+
+                    dropSince (memberStart);
+                }
+                else
+                {
+                    if (isObject && ! keys.insert (key).second)
+                        return false;
+
+                    keptAny = true;
+                }
+
+                if (peek() != ',')
+                    break;
+
+                memberStart = markHere();
+                ++position;
+            }
 
             if (! match (closing))
                 return false;
@@ -218,7 +255,8 @@ private:
         return true;
     }
 
-    bool readString()
+    // Reads a text in quotes; its characters, escapes undone, go to decoded when one is given.
+    bool readString (std::string* decoded = nullptr)
     {
         if (! match ('"'))
             return false;
@@ -237,29 +275,48 @@ private:
 
             if (c == '\\')
             {
-                if (! readEscape())
+                const auto character = readEscape();
+
+                if (character < 0)
                     return false;
+
+                if (decoded != nullptr)
+                    appendUtf8 (*decoded, (juce::juce_wchar) character);
+            }
+            else if (decoded != nullptr)
+            {
+                decoded->push_back ((char) c);
             }
         }
     }
 
-    // After the backslash. Besides JSON's own escapes "\a", which JUCE writes for the bell character.
-    bool readEscape()
+    // After the backslash: the character the escape stands for, or -1 when it is none. Besides
+    // JSON's own escapes "\a", which JUCE writes for the bell character.
+    int readEscape()
     {
         const auto c = peek();
         ++position;
 
-        if (c != 'u')
-            return c == '"' || c == '\\' || c == '/' || c == 'b' || c == 'f' || c == 'n' || c == 'r' || c == 't' || c == 'a';
+        switch (c)
+        {
+            case '"':
+            case '\\':
+            case '/': return c;
+            case 'a': return '\a';
+            case 'b': return '\b';
+            case 'f': return '\f';
+            case 'n': return '\n';
+            case 'r': return '\r';
+            case 't': return '\t';
+            case 'u': break;
+            default: return -1;
+        }
 
         const auto escapeStart = position - 2;
         const auto unit = readHex4();
 
-        if (unit < 0)
-            return false;
-
         if (unit < 0xd800 || unit > 0xdfff)
-            return true;
+            return unit;
 
         auto codePoint = (juce::juce_wchar) 0xfffd;
 
@@ -275,11 +332,17 @@ private:
                 position = afterFirst; // the next escape is read on its own
         }
 
+        std::string utf8;
+        appendUtf8 (utf8, codePoint);
+        replace (escapeStart, utf8);
+        return (int) codePoint;
+    }
+
+    static void appendUtf8 (std::string& target, juce::juce_wchar character)
+    {
         char utf8[4] = {};
-        const auto length = juce::CharPointer_UTF8 (utf8).getBytesRequiredFor (codePoint);
-        juce::CharPointer_UTF8 (utf8).write (codePoint);
-        replace (escapeStart, std::string_view (utf8, length));
-        return true;
+        juce::CharPointer_UTF8 (utf8).write (character);
+        target.append (utf8, juce::CharPointer_UTF8::getBytesRequiredFor (character));
     }
 
     int readHex4()
@@ -297,6 +360,21 @@ private:
         }
 
         return value;
+    }
+
+    // Copies what was read up to here, and returns where the copy stands.
+    size_t markHere()
+    {
+        copy.append (text.substr (copiedUpTo, position - copiedUpTo));
+        copiedUpTo = position;
+        return copy.size();
+    }
+
+    // Leaves what was read since the mark out of the copy.
+    void dropSince (size_t mark)
+    {
+        copy.resize (mark);
+        copiedUpTo = position;
     }
 
     // Copies what was read before start, then the replacement in place of the text from start up

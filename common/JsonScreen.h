@@ -24,11 +24,14 @@ struct JsonLimits
     Refused are: anything but standard JSON (single quotes, trailing commas, leading zeros, text
     after the value, a byte-order mark; the one escape allowed beyond the standard is "\a", which
     JUCE writes for the bell character), bytes that are not valid UTF-8, control characters and
-    zero bytes, and nesting or objects beyond the limits. Escaped UTF-16 surrogate pairs become the
-    character they encode (JUCE's parser would keep the two halves apart); a lone surrogate becomes
-    U+FFFD. A number whose integer part is beyond the 64-bit range, or whose exponent has more than
-    three digits, becomes a double of its value (infinite or zero when it is beyond any double), to
-    be limited like any other number out of range. Any thread.
+    zero bytes, nesting or objects beyond the limits, and an object that repeats a key (JUCE's
+    parser would keep only the last value; keys are compared with their escapes undone). A member
+    whose key is empty, which JUCE's parser cannot name, is left out, and the rest of its object is
+    kept. Escaped UTF-16 surrogate pairs become the character they encode (JUCE's parser would keep
+    the two halves apart); a lone surrogate becomes U+FFFD. A number whose integer part is beyond
+    the 64-bit range, or whose exponent has more than three digits, becomes a double of its value
+    (infinite or zero when it is beyond any double), to be limited like any other number out of
+    range. Any thread.
 */
 juce::var parseScreenedJson (const void* data, size_t sizeInBytes, JsonLimits limits);
 

@@ -211,3 +211,52 @@ TEST (JsonScreen, NumericTextsWithOverlongExponentsAreLimitedByTheirValue)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ (toLimitedInteger (juce::var (text), -24, 24), expected) << text;
 }
+
+// JUCE's parser keeps the last of two equal keys: a file whose older line was left behind by a
+// hand edit or a merge would silently lose the newer one. Keys are equal as the parser reads them.
+TEST (JsonScreen, RefusesAnObjectThatRepeatsAKey)
+{
+    const std::string refused[] = {
+        R"({"a": 1, "a": 2})",
+        R"({"a": 1, "b": 2, "a": null})",
+        R"({"a": 1, "\u0061": 2})",
+        R"({"\uD834\uDD1E": 1, "𝄞": 2})",
+        R"({"x": {"b": [1], "b": [2]}})",
+        R"([{"a": 1}, {"k": 0, "k": 0}])",
+        // two lone surrogates, which both reach the parser as U+FFFD
+        R"({"\ud800": 1, "\udc00": 2})",
+    };
+
+    for (const auto& text : refused)
+        EXPECT_TRUE (screen (text).isVoid()) << text;
+
+    const std::string passed[] = {
+        R"({"a": {"a": 1}})",
+        R"([{"a": 1}, {"a": 2}])",
+        R"({"a": 1, "A": 2, "a ": 3})",
+    };
+
+    for (const auto& text : passed)
+        EXPECT_TRUE (screen (text).isObject() || screen (text).isArray()) << text;
+}
+
+// An empty key is valid JSON, but JUCE's parser cannot name it and would refuse the whole text: the
+// member is left out and everything else kept, at any depth.
+TEST (JsonScreen, LeavesOutMembersWhoseKeyIsEmpty)
+{
+    const std::pair<std::string, std::string> cases[] {
+        { R"({"": 1})", R"({})" },
+        { R"({"": 1, "a": 2})", R"({"a": 2})" },
+        { R"({"a": 2, "": 1})", R"({"a": 2})" },
+        { R"({"a": 2, "" : 1 , "b": 3})", R"({"a": 2, "b": 3})" },
+        { R"({"": 1, "": [2], "a": 2, "": {"x": "\uD834\uDD1E", "y": 1e99999}, "b": "\ud800"})", R"({"a": 2, "b": "\ufffd"})" },
+        { R"([{"": 1}, {"a": {"": "x", "b": 1}}, 7])", R"([{}, {"a": {"b": 1}}, 7])" },
+    };
+
+    for (const auto& [text, expected] : cases)
+    {
+        const auto parsed = screen (text);
+        ASSERT_FALSE (parsed.isVoid()) << text;
+        EXPECT_EQ (juce::JSON::toString (parsed, true), juce::JSON::toString (juce::JSON::parse (expected), true)) << text;
+    }
+}

@@ -180,6 +180,8 @@ TEST (NoticeBodyTest, ReadsEachKeyByItsRules)
         { "{\"refresh_hours\": \"1e4294967297\"}", true, line1, line2, url, 24 },
         { "{\"url\": \"" + (prefix + juce::String::repeatedString ("a", maximumNoticeUrlLength)).toStdString() + "\"}", true, line1, line2, url, 1 },
         { "{\"Line1\": \"ignored\", \"extra\": [1, {\"a\": null}]}", true, line1, line2, url, 1 },
+        // a member with an empty key, which a later notice might carry, is passed over
+        { "{\"\": 1, \"line1\": \"A\", \"extra\": {\"\": null}}", true, "A", line2, url, 1 },
     };
 
     for (const auto& c : cases)
@@ -211,6 +213,7 @@ TEST (NoticeBodyTest, RefusesBodiesThatAreNotOnePlainJsonObject)
         "\xef\xbb\xbf{}",
         "{\"line1\": \"\xed\xa0\x80\"}",
         "{\"refresh_hours\": -",
+        "{\"line1\": \"a\", \"line1\": \"b\"}",
         "{\"a\": " + nested (8) + "}",
         nested (100000),
         "{\"line1\": \"" + std::string (maximumNoticeBodySize, 'a') + "\"}",
