@@ -1,4 +1,5 @@
 #include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
+#include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/TestHelpers.h"
 
 #include "catalogue/HeadphoneModel.h"
@@ -25,7 +26,7 @@ struct IdleEditor
 
     ~IdleEditor() { processor.editorBeingDeleted (editor.get()); }
 
-    ScopedTemporaryHome home;
+    ScopedApplicationDataFolder applicationData;
     LarkspurAudioProcessor processor;
     std::unique_ptr<LarkspurAudioProcessorEditor> editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
 };

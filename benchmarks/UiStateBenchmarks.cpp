@@ -1,3 +1,5 @@
+#include "tests/support/ScopedApplicationDataFolder.h"
+
 #include "editor/preferences/UiStateFile.h"
 
 #include <benchmark/benchmark.h>
@@ -80,19 +82,13 @@ void readWorstCaseFile (benchmark::State& state)
 // One save as the editor makes it, flushed to the disk, in a folder of its own.
 void writeFile (benchmark::State& state)
 {
-    const auto home = juce::File::createTempFile ("home");
-    home.createDirectory();
-    const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    const ScopedApplicationDataFolder applicationData;
 
     UiState written;
     written.recentSourceIds = { "sennheiser-hd-600-over-ear-7068c21c" };
 
     for (auto _ : state)
         benchmark::DoNotOptimize (writeUiStateFile (written));
-
-    setenv ("HOME", previousHome.toRawUTF8(), 1);
-    home.deleteRecursively();
 }
 } // namespace
 

@@ -8,3 +8,10 @@
     Any thread.
 */
 bool isRegularFile (const juce::File& file);
+
+/** True when the file's owner has made it read-only: it grants its owner no write permission (on
+    Windows, it carries the read-only attribute). Asked of the file itself, not of the process, for
+    which the system may make an exception (an administrator's, root's). Links are followed. Any
+    thread.
+*/
+bool isReadOnly (const juce::File& file);

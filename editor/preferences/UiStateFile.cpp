@@ -46,14 +46,48 @@ bool moveAside (const juce::File& file)
 {
     return file.moveFileTo (file.getSiblingFile ("ui-state.unreadable.json").getNonexistentSibling());
 }
+
+// As many links as the systems themselves follow before they take a chain for a loop.
+constexpr int maximumLinksFollowed = 40;
+
+// The file that the path leads to through any links, or nothing for a loop (or a link whose
+// target cannot be read). A relative target counts from the link's own folder.
+std::optional<juce::File> followLinks (juce::File file)
+{
+    for (int followed = 0; followed <= maximumLinksFollowed; ++followed)
+    {
+        if (! file.isSymbolicLink())
+            return file;
+
+        const auto target = file.getNativeLinkedTarget();
+
+        if (target.isEmpty())
+            return {};
+
+        file = file.getParentDirectory().getChildFile (target);
+    }
+
+    return {};
+}
+
+juce::File& applicationDataFolder()
+{
+    static juce::File folder;
+    return folder;
+}
 } // namespace
 
 juce::File getUiStateFile()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Quenmoor")
-        .getChildFile ("Larkspur")
-        .getChildFile ("ui-state.json");
+    const auto folder = applicationDataFolder() != juce::File() ? applicationDataFolder()
+                                                                : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+
+    return folder.getChildFile ("Quenmoor").getChildFile ("Larkspur").getChildFile ("ui-state.json");
+}
+
+void setApplicationDataFolder (const juce::File& folder)
+{
+    applicationDataFolder() = folder;
 }
 
 bool readUiStateFile (UiState& state)
@@ -70,14 +104,21 @@ bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock
 
 bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile)
 {
-    const auto file = getUiStateFile();
+    const auto path = getUiStateFile();
+    path.getParentDirectory().createDirectory();
 
-    // Whatever else stands in the file's place (a folder, a FIFO, a link to a device) is left
-    // alone: opening it might never return, and replacing it would undo what someone set up.
-    if (file.exists() && ! isRegularFile (file))
+    const auto followed = followLinks (path);
+
+    if (! followed.has_value())
         return false;
 
-    file.getParentDirectory().createDirectory();
+    const auto& file = *followed;
+
+    // Whatever else stands in the file's place (a folder, a FIFO, a link to a device) is left
+    // alone: opening it might never return, and replacing it would undo what someone set up. So is
+    // a file made read-only, which is how a user freezes the slots.
+    if (file.exists() && (! isRegularFile (file) || isReadOnly (file)))
+        return false;
 
     const auto text = uiStateToText (state);
     const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());

@@ -13,6 +13,12 @@
 /** The file's path, built anew on each call. */
 juce::File getUiStateFile();
 
+/** Makes the folder the user's application-data folder in which the file lives, or, given no
+    folder, JUCE's userApplicationDataDirectory again, as it is until then. Only tests change it, to
+    a folder of their own on every platform: on Windows the real one does not follow HOME. Message
+    thread. */
+void setApplicationDataFolder (const juce::File& folder);
+
 /** A file larger than this is refused unread: the real one holds a few hundred bytes. */
 inline constexpr juce::int64 maximumUiStateFileSize = 64 * 1024;
 
@@ -31,7 +37,12 @@ bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock
     beside it, which replaces the old file only once it has been written, flushed and checked, so a
     full disk or a failed write keeps the old file whole. An existing file that cannot be read as
     the user's state (one that a newer version, a hand edit or a half-synced folder left) is first
-    moved aside to a sibling named "ui-state.unreadable.json" ("ui-state.unreadable(2).json" and on when taken) rather than
-    lost. Anything in the file's place that is not a regular file is left as it is and nothing is
-    written. Returns whether the new file is in place. */
+    moved aside to a sibling named "ui-state.unreadable.json" ("ui-state.unreadable(2).json" and on
+    when taken) rather than lost.
+
+    What the user set up is kept: where the file's path is a link (people keep their dotfiles in
+    one folder and link them), the file it leads to is replaced, in that file's own folder, and the
+    link stays; a link that leads nowhere gets its file there. Nothing is written over a file that
+    its owner made read-only, through a loop of links, or onto anything in the file's place that is
+    not a regular file. Returns whether the new file is in place. */
 bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile = writeBytesToStream);

@@ -1,6 +1,7 @@
 #include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/NoticeAddress.h"
+#include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/StalledNoticeCheck.h"
 #include "tests/support/TestHelpers.h"
 
@@ -25,13 +26,6 @@ constexpr juce::int64 minute = 60000, hour = 60 * minute;
 class EditorNotice : public ::testing::Test
 {
 protected:
-    // Each check depends on the time of the last one kept in ui-state.json.
-    void SetUp() override
-    {
-        if (const auto reason = whyThePreferencesFileIsShared(); reason.isNotEmpty())
-            GTEST_SKIP() << reason;
-    }
-
     void TearDown() override { closeEditor(); }
 
     // An editor that no window shows: its notice check waits for a tick that finds it on screen.
@@ -94,7 +88,8 @@ protected:
     std::string body = "{}";
     std::atomic<bool> holdAnswer { false }, answerSent { false };
 
-    ScopedTemporaryHome home;
+    // Each check depends on the time of the last one kept in ui-state.json.
+    ScopedApplicationDataFolder applicationData;
     LoopbackHttpServer server { [this] (LoopbackHttpServer::Exchange& exchange)
                                 {
                                     while (holdAnswer && exchange.pause (5))
@@ -243,9 +238,6 @@ TEST_F (EditorNotice, AHostileFetchedLinkFallsBackToTheMakersPage)
 TEST (EditorNoticeStall, ClosingDoesNotWaitForTheNetworkAndTheLastInstanceEndsTheFetch)
 {
     if (const auto reason = whyAHeldUpFetchCannotEndHere(); reason.isNotEmpty())
-        GTEST_SKIP() << reason;
-
-    if (const auto reason = whyThePreferencesFileIsShared(); reason.isNotEmpty())
         GTEST_SKIP() << reason;
 
     if (! countThreadsNamed (NoticeFetcher::threadName).has_value())

@@ -1,9 +1,11 @@
 #include "tests/support/CatalogueIds.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/SymbolicLink.h"
 #include "tests/support/WatchedFifo.h"
 
 #include "catalogue/ModelChoice.h"
 #include "editor/notice/NoticeSettings.h"
+#include "editor/preferences/RegularFile.h"
 #include "editor/preferences/UiStateFile.h"
 
 namespace
@@ -25,14 +27,6 @@ const int rode = destinationIndexNamed ("R\303\230DE NTH-100");
 class EditorPreferences : public EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (const auto reason = whyThePreferencesFileIsShared(); reason.isNotEmpty())
-            GTEST_SKIP() << reason;
-
-        EditorFixture::SetUp();
-    }
-
     /** Leaves the bytes as the user's file and opens a new editor on it. */
     void reopenWith (const juce::MemoryBlock& fileBytes)
     {
@@ -162,6 +156,176 @@ TEST_F (EditorPreferences, AFifoInTheFilesPlaceNeitherHoldsTheEditorUpNorIsRepla
     EXPECT_TRUE (fifo.isInPlace());
     EXPECT_EQ (getUiStateFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 #endif
+}
+
+namespace
+{
+int filesIn (const juce::File& folder)
+{
+    return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*");
+}
+
+juce::String whyNoLinkWasMade()
+{
+    return runsUnderWine() ? "Wine makes no symbolic links: its CreateSymbolicLinkW is a stub that reports success"
+                           : "this system makes no symbolic link for this user (Windows: developer mode or an administrator)";
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+} // namespace
+
+// People keep their dotfiles in one folder and link them where programs look. The link stays, and
+// the file it leads to, in its own folder, holds every change; one that does not exist yet is made
+// there.
+TEST_F (EditorPreferences, ALinkedFileStaysALinkAndTheFileItLeadsToHoldsTheChange)
+{
+    const auto link = getUiStateFile();
+    const auto dotfiles = applicationData.getFolder().getChildFile ("dotfiles");
+    ASSERT_TRUE (dotfiles.getChildFile ("linked").createDirectory());
+
+    auto stored = storedState();
+    stored.quickReferenceTargetIds = { "", targetId (rode), "", "", "" };
+
+    struct Case
+    {
+        const char* label;
+        juce::String linkTarget;
+        juce::File file;
+        bool fileExists;
+    };
+
+    const Case cases[] {
+        { "a link to a file in another folder", dotfiles.getChildFile ("larkspur.json").getFullPathName(), dotfiles.getChildFile ("larkspur.json"), true },
+        { "a link relative to its folder", "../../dotfiles/larkspur.json", dotfiles.getChildFile ("larkspur.json"), true },
+        { "a link to a link", dotfiles.getChildFile ("second-link.json").getFullPathName(), dotfiles.getChildFile ("linked/larkspur.json"), true },
+        { "a link whose file is missing", dotfiles.getChildFile ("new.json").getFullPathName(), dotfiles.getChildFile ("new.json"), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ASSERT_TRUE (link.deleteFile());
+        c.file.deleteFile();
+
+        if (c.fileExists)
+            ASSERT_TRUE (c.file.replaceWithText (uiStateToText (stored)));
+
+        if (! makeSymbolicLink (link, c.linkTarget))
+            GTEST_SKIP() << whyNoLinkWasMade();
+
+        dotfiles.getChildFile ("second-link.json").deleteFile();
+        ASSERT_TRUE (makeSymbolicLink (dotfiles.getChildFile ("second-link.json"), "linked/larkspur.json"));
+
+        const auto filesBeside = filesIn (c.file.getParentDirectory());
+        reopenEditor();
+        EXPECT_EQ (slots(), c.fileExists ? stored.quickReferenceTargetIds : QuickReferenceSlots {});
+
+        Access::assignQuickReference (*editor, 0, sony);
+
+        EXPECT_TRUE (link.isSymbolicLink());
+        EXPECT_EQ (c.file.loadFileAsString(), uiStateToText (preferences()));
+        EXPECT_EQ (filesIn (link.getParentDirectory()), 1) << "nothing is left beside the link";
+        EXPECT_EQ (filesIn (c.file.getParentDirectory()), filesBeside + (c.fileExists ? 0 : 1)) << "nothing is left beside the file";
+
+        const auto written = preferences();
+        reopenEditor();
+        EXPECT_EQ (uiStateToText (preferences()), uiStateToText (written)) << "the next editor reads through the link";
+    }
+}
+
+// A loop of links leads to no file: nothing is written, the links stay, and the editor works on with
+// the change.
+TEST_F (EditorPreferences, ALoopOfLinksIsLeftAsItIs)
+{
+    const auto link = getUiStateFile();
+    const auto other = link.getSiblingFile ("other.json");
+    ASSERT_TRUE (link.deleteFile());
+
+    if (! makeSymbolicLink (link, "other.json"))
+        GTEST_SKIP() << whyNoLinkWasMade();
+
+    ASSERT_TRUE (makeSymbolicLink (other, "ui-state.json"));
+    reopenEditor();
+    Access::assignQuickReference (*editor, 0, sony);
+
+    EXPECT_EQ (slots(), (QuickReferenceSlots { targetId (sony), "", "", "", "" }));
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (other.isSymbolicLink());
+    EXPECT_EQ (filesIn (link.getParentDirectory()), 2);
+}
+
+// A user who makes the file read-only freezes their slots: nothing is written over it, nor is it
+// set aside, and the editor works on with what it read. Run as root without its permission
+// override too (tests/CMakeLists.txt), so that root is not exempt.
+TEST_F (EditorPreferences, AReadOnlyFileIsNeverReplaced)
+{
+    auto stored = storedState();
+    stored.quickReferenceTargetIds = { "", "", targetId (rode), "", "" };
+
+    const auto file = getUiStateFile();
+    const auto unreadable = juce::String ("{\"quickReferenceTargetIdsV1\": [");
+
+    for (const auto& text : { uiStateToText (stored), unreadable })
+    {
+        SCOPED_TRACE (text);
+        ASSERT_TRUE (file.setReadOnly (false));
+        ASSERT_TRUE (file.replaceWithText (text));
+        ASSERT_TRUE (file.setReadOnly (true));
+        ASSERT_TRUE (isReadOnly (file));
+        const auto before = bytesOf (file);
+        reopenEditor();
+
+        Access::assignQuickReference (*editor, 0, sony);
+        Access::rememberRecentModel (*editor, pickingMyHeadphones, 3);
+
+        EXPECT_EQ (slots()[0], targetId (sony)) << "the editor works on";
+        EXPECT_EQ (preferences().recentSourceIds, juce::StringArray (sourceId (3)));
+        EXPECT_EQ (bytesOf (file), before);
+        EXPECT_TRUE (isReadOnly (file));
+        EXPECT_EQ (filesIn (file.getParentDirectory()), 1) << "nothing is set aside or left beside it";
+    }
+
+    // Windows deletes no read-only file, not even the test's own folder.
+    ASSERT_TRUE (file.setReadOnly (false));
+}
+
+// A key that repeats makes JUCE's parser keep only the last value: the file is set aside whole,
+// like any other that cannot be read, so the slots it held are not lost.
+TEST_F (EditorPreferences, AFileWhoseKeysRepeatIsSetAsideWithItsSlots)
+{
+    auto stored = storedState();
+    stored.quickReferenceTargetIds = { targetId (sony), "", "", "", "" };
+    const auto text = uiStateToText (stored).dropLastCharacters (1) + ", \"quickReferenceTargetIdsV1\": null}";
+
+    reopenWith (text);
+    EXPECT_EQ (slots(), QuickReferenceSlots {});
+
+    Access::assignQuickReference (*editor, 1, rode);
+
+    EXPECT_EQ (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").loadFileAsString(), text);
+    EXPECT_TRUE (fileHoldsTheMembers());
+}
+
+// An empty key is valid JSON that JUCE's parser cannot name: the member is passed over, the rest
+// is read, and nothing is set aside.
+TEST_F (EditorPreferences, AnEmptyKeyIsPassedOverAndTheSlotsKept)
+{
+    auto stored = storedState();
+    stored.quickReferenceTargetIds = { targetId (sony), "", "", targetId (rode), "" };
+    reopenWith ("{\"\": 1, " + uiStateToText (stored).substring (1));
+
+    EXPECT_EQ (slots(), stored.quickReferenceTargetIds);
+
+    Access::assignQuickReference (*editor, 1, rode);
+
+    EXPECT_EQ (slots(), (QuickReferenceSlots { targetId (sony), targetId (rode), "", "", "" }));
+    EXPECT_TRUE (fileHoldsTheMembers());
+    EXPECT_FALSE (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
 }
 
 TEST_F (EditorPreferences, TheFileWrittenAfterALongNoticeLineIsReadByTheNextEditor)

@@ -1,6 +1,8 @@
+#include "tests/support/ScopedApplicationDataFolder.h"
+#include "tests/support/WatchedFifo.h"
+
 #include "editor/notice/NoticeSettings.h"
 #include "editor/preferences/UiStateFile.h"
-#include "tests/support/WatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -9,52 +11,6 @@
 
 namespace
 {
-// Points HOME at a fresh folder, so that the user's application-data folder (~/.config on Linux)
-// lies inside it and no test touches the real user's file.
-class TemporaryHome
-{
-public:
-    explicit TemporaryHome (const juce::File& existingFolder = {})
-        : folder (existingFolder != juce::File() ? existingFolder : makeFolder())
-        , removeOnExit (existingFolder == juce::File())
-    {
-        if (const auto* home = std::getenv ("HOME"))
-            previousHome = home;
-
-        setHome (folder.getFullPathName());
-    }
-
-    ~TemporaryHome()
-    {
-        setHome (previousHome);
-
-        if (removeOnExit)
-            folder.deleteRecursively();
-    }
-
-    const juce::File folder;
-
-private:
-    static juce::File makeFolder()
-    {
-        auto made = juce::File::createTempFile ("home");
-        made.createDirectory();
-        return made;
-    }
-
-    static void setHome (const juce::String& path)
-    {
-#if JUCE_WINDOWS
-        _putenv_s ("HOME", path.toRawUTF8());
-#else
-        setenv ("HOME", path.toRawUTF8(), 1);
-#endif
-    }
-
-    juce::String previousHome;
-    const bool removeOnExit;
-};
-
 juce::MemoryBlock bytesOf (const juce::File& file)
 {
     juce::MemoryBlock block;
@@ -85,22 +41,19 @@ UiState someState (const juce::String& id)
 class UiStateFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-#if JUCE_WINDOWS
-        GTEST_SKIP() << "the application-data folder does not follow HOME on Windows";
-#endif
-    }
-
     int filesInFolder() const { return countFilesBeside (file); }
 
-    TemporaryHome home;
+    ScopedApplicationDataFolder applicationData;
     const juce::File file { getUiStateFile() };
 };
 
-TEST_F (UiStateFile, LivesInTheUsersConfigurationFolder)
+TEST_F (UiStateFile, LivesInTheUsersApplicationDataFolder)
 {
-    EXPECT_EQ (file, home.folder.getChildFile (".config/Quenmoor/Larkspur/ui-state.json"));
+    EXPECT_EQ (file, applicationData.getFolder().getChildFile ("Quenmoor").getChildFile ("Larkspur").getChildFile ("ui-state.json"));
+
+    setApplicationDataFolder ({});
+    EXPECT_EQ (getUiStateFile(), juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Quenmoor/Larkspur/ui-state.json"));
+    setApplicationDataFolder (applicationData.getFolder());
 }
 
 TEST_F (UiStateFile, AFreshFileIsTheDefaultLineAndReadsBack)
@@ -165,16 +118,16 @@ TEST_F (UiStateFile, WhatIsNoRegularFileIsNeitherOpenedNorReplaced)
 
     {
         SCOPED_TRACE ("a link to a FIFO");
-        const WatchedFifo fifo (home.folder.getChildFile ("elsewhere"));
+        const WatchedFifo fifo (applicationData.getFolder().getChildFile ("elsewhere"));
         ASSERT_TRUE (fifo.wasMade());
-        ASSERT_TRUE (home.folder.getChildFile ("elsewhere").createSymbolicLink (file, false));
+        ASSERT_TRUE (applicationData.getFolder().getChildFile ("elsewhere").createSymbolicLink (file, false));
         expectItLeftAlone (fifo);
         EXPECT_TRUE (file.isSymbolicLink());
         ASSERT_TRUE (file.deleteFile());
     }
 
     // A link that leads to a regular file is read as that file.
-    const auto target = home.folder.getChildFile ("synced-ui-state.json");
+    const auto target = applicationData.getFolder().getChildFile ("synced-ui-state.json");
     ASSERT_TRUE (target.replaceWithText (uiStateToText (someState ("linked"))));
     ASSERT_TRUE (target.createSymbolicLink (file, false));
     ASSERT_TRUE (readUiStateFile (state));
@@ -274,13 +227,13 @@ TEST (UiStateFileOnAFullFilesystem, AWriteThatDoesNotFitKeepsTheOldFile)
     if (mounted == nullptr)
         GTEST_SKIP() << "needs a small tmpfs: runs as the ctest test UiStateFileOnAFullFilesystem";
 
-    const TemporaryHome home (juce::File { juce::String (mounted) });
+    const ScopedApplicationDataFolder applicationData (juce::File { juce::String (mounted) });
     const auto file = getUiStateFile();
 
     ASSERT_TRUE (writeUiStateFile (someState ("old")));
     const auto oldBytes = bytesOf (file);
 
-    const auto filler = home.folder.getChildFile ("filler");
+    const auto filler = applicationData.getFolder().getChildFile ("filler");
     {
         juce::FileOutputStream stream (filler);
         const juce::MemoryBlock page (4096, true);

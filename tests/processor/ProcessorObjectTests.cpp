@@ -1,5 +1,6 @@
 #include "tests/support/LarkspurAudioProcessorTestAccess.h"
 #include "tests/support/NoticeAddress.h"
+#include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -147,10 +148,7 @@ TEST (ProcessorObject, BypassedBlockIsLeftExactlyAsItCameInEitherMode)
 
 TEST (ProcessorObject, CreatesAFixedSizeEditorThatHostsCanOpenAndClose)
 {
-    if (const auto reason = whyTheEditorMustNotOpen(); reason.isNotEmpty())
-        GTEST_SKIP() << reason;
-
-    const ScopedTemporaryHome home;
+    const ScopedApplicationDataFolder applicationData;
     const ScopedNoticeFileAddress noticeAddress;
     LarkspurAudioProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());

@@ -2,6 +2,7 @@
 
 #include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
 #include "tests/support/NoticeAddress.h"
+#include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/TestHelpers.h"
 
 #include "processor/LarkspurAudioProcessor.h"
@@ -10,24 +11,16 @@
 
 #include <memory>
 
-/** A real processor with its editor, built in a home folder of its own (the editor keeps the
-    user's preferences under it) and deleted the way a host deletes it. Needs no display. */
+/** A real processor with its editor, built with an application-data folder of its own (the
+    editor keeps the user's preferences there) and deleted the way a host deletes it. Needs no
+    display. */
 class EditorFixture : public ::testing::Test
 {
 protected:
     using Access = LarkspurAudioProcessorEditorTestAccess;
 
-    void SetUp() override
-    {
-        if (editor == nullptr)
-            GTEST_SKIP() << whyTheEditorMustNotOpen();
-    }
-
     void TearDown() override
     {
-        if (editor == nullptr)
-            return;
-
         processor.editorBeingDeleted (editor.get());
         editor.reset();
     }
@@ -40,10 +33,8 @@ protected:
         editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
     }
 
-    ScopedTemporaryHome home;
+    ScopedApplicationDataFolder applicationData;
     ScopedNoticeFileAddress noticeAddress;
     LarkspurAudioProcessor processor;
-    std::unique_ptr<LarkspurAudioProcessorEditor> editor = whyTheEditorMustNotOpen().isEmpty()
-                                                               ? std::make_unique<LarkspurAudioProcessorEditor> (processor)
-                                                               : nullptr;
+    std::unique_ptr<LarkspurAudioProcessorEditor> editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
 };

@@ -3,6 +3,7 @@
 #include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/NoticeAddress.h"
+#include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/TestHelpers.h"
 
 #include "processor/LarkspurAudioProcessor.h"
@@ -80,7 +81,7 @@ private:
         return juce::Time::getMillisecondCounterHiRes() - start;
     }
 
-    ScopedTemporaryHome home;
+    ScopedApplicationDataFolder applicationData;
     LoopbackHttpServer server;
     ScopedNoticeFileAddress address;
     std::unique_ptr<LarkspurAudioProcessor> processor = std::make_unique<LarkspurAudioProcessor>();

@@ -132,33 +132,6 @@ inline juce::String whyAHeldUpFetchCannotEndHere()
     return {};
 }
 
-/** Why the user's application-data folder, where the editor keeps ui-state.json, is not a folder of
-    this test's own, or an empty text where ScopedTemporaryHome makes it one (on Linux, where it
-    lies under HOME). On Windows it does not follow HOME: every test process run side by side shares
-    one file there. A test that depends on that file's contents skips with this reason; the same
-    logic runs in the Linux build. */
-inline juce::String whyThePreferencesFileIsShared()
-{
-#if JUCE_WINDOWS
-    return "on Windows the user's application-data folder does not follow HOME, so every test process "
-           "shares one ui-state.json there; the Linux build runs this test";
-#else
-    return {};
-#endif
-}
-
-/** Why no test may open the editor here, or an empty text: the editor reads and writes the user's
-    ui-state.json, which on Windows itself is the real user's file. Under Wine it lies in the
-    build's own Wine prefix. */
-inline juce::String whyTheEditorMustNotOpen()
-{
-    if (whyThePreferencesFileIsShared().isNotEmpty() && ! runsUnderWine())
-        return "on Windows the editor would read and write the real user's ui-state.json, which does not "
-               "follow HOME: the editor's tests run under Wine and on Linux only";
-
-    return {};
-}
-
 /** Why no window can be shown here, or an empty text. ctest gives the window tests a virtual display
     of their own wherever Xvfb is installed. */
 inline juce::String whyNoWindowCanShow()

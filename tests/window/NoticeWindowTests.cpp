@@ -12,14 +12,6 @@ namespace
 class NoticeWindow : public EditorWindow
 {
 protected:
-    void SetUp() override
-    {
-        if (const auto reason = whyThePreferencesFileIsShared(); reason.isNotEmpty())
-            GTEST_SKIP() << reason;
-
-        EditorWindow::SetUp();
-    }
-
     void TearDown() override
     {
         if (otherEditor->isOnDesktop())
