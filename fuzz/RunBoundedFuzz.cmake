@@ -1,7 +1,9 @@
 # One bounded run of a fuzz target: a fixed number of inputs from a fixed seed, starting from the
 # seed corpus, which it never writes to (new inputs go to WORK_DIR/new-inputs, emptied first, so
 # that every run starts alike). DICTIONARY, when not empty, names libFuzzer's token file. Prints
-# libFuzzer's summary; fails with the crash input's path.
+# libFuzzer's summary; fails with the crash input's path. No input of at most 4 KiB has any reason
+# to ask for a block of 64 MiB: one that does fails the run (-malloc_limit_mb), long before the
+# process would reach libFuzzer's limit on its whole memory.
 foreach (variable FUZZER CORPUS WORK_DIR RUNS SEED)
     if (NOT DEFINED ${variable})
         message (FATAL_ERROR "RunBoundedFuzz.cmake needs -D ${variable}=...")
@@ -17,7 +19,7 @@ file (REMOVE_RECURSE "${WORK_DIR}")
 file (MAKE_DIRECTORY "${WORK_DIR}/new-inputs" "${WORK_DIR}/crashes")
 
 execute_process (
-    COMMAND "${FUZZER}" -seed=${SEED} -runs=${RUNS} -max_len=4096 -timeout=10 -print_final_stats=1 ${dictionaryOption}
+    COMMAND "${FUZZER}" -seed=${SEED} -runs=${RUNS} -max_len=4096 -timeout=10 -malloc_limit_mb=64 -print_final_stats=1 ${dictionaryOption}
             -artifact_prefix=${WORK_DIR}/crashes/ "${WORK_DIR}/new-inputs" "${CORPUS}"
     RESULT_VARIABLE result
     OUTPUT_VARIABLE output
