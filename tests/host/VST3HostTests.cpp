@@ -409,12 +409,7 @@ TEST_F (VST3HostEditor, DISABLED_SavesAScreenshot)
     HostWindow host (*instance);
     pumpMessages (1000);
 
-    juce::ChildProcess import;
-    ASSERT_TRUE (import.start (juce::StringArray { "import", "-window", "root", "-crop", "580x620+0+0", shot.getFullPathName() }));
-
-    while (import.isRunning())
-        pumpMessages (20);
-
-    EXPECT_EQ (import.getExitCode(), 0u);
+    EXPECT_EQ (runCommandWhilePumpingMessages ({ "import", "-window", "root", "-crop", "580x620+0+0", shot.getFullPathName() }),
+               std::optional<juce::uint32> (0));
     EXPECT_TRUE (shot.existsAsFile());
 }
