@@ -1,29 +1,42 @@
 #!/usr/bin/env bash
-# Starts and stops a virtual X display (Xvfb, 800 x 700, no window manager) for the window tests:
-#   scripts/virtual-display.sh start FOLDER    prints the display (":N") and writes it to FOLDER/display
-#   scripts/virtual-display.sh stop FOLDER     stops the display started with FOLDER
-# FOLDER keeps the server's process id and log. ctest starts and stops one around the window tests;
+# Starts and stops a virtual X display (Xvfb, 800 x 700) for the window tests, with no window
+# manager unless asked for one:
+#   scripts/virtual-display.sh start FOLDER [openbox]   prints the display (":N") and writes it to
+#                                                       FOLDER/display; with openbox managing it
+#   scripts/virtual-display.sh stop FOLDER              stops the display started with FOLDER
+# FOLDER keeps the process ids and logs. ctest starts and stops one around the window tests, and one
+# with openbox around the tests of the focus moving between windows, which a window manager decides;
 # scripts/with-virtual-display.sh runs a command on one.
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 start|stop FOLDER" >&2; exit 2; }
+usage() { echo "usage: $0 start FOLDER [openbox] | stop FOLDER" >&2; exit 2; }
+[ $# -eq 2 ] || { [ $# -eq 3 ] && [ "$1" = start ] && [ "$3" = openbox ]; } || usage
 action=$1
 folder=$2
+window_manager=${3:-}
 
-stop()
+# Ends the process whose id FILE holds, if it is still the program named: a process id of an ended
+# process may have been reused.
+end_process()
 {
-    [ -f "$folder/pid" ] || return 0
-    local pid
-    pid="$(cat "$folder/pid")"
-    # Only the server this folder started: a process id of an ended server may have been reused.
-    if [ "$(cat "/proc/$pid/comm" 2> /dev/null)" = Xvfb ]; then
+    local file=$1 program=$2 pid
+    [ -f "$file" ] || return 0
+    pid="$(cat "$file")"
+    if [ "$(cat "/proc/$pid/comm" 2> /dev/null)" = "$program" ]; then
         kill "$pid"
         for _ in $(seq 50); do
             kill -0 "$pid" 2> /dev/null || break
             sleep 0.1
         done
     fi
-    rm -f "$folder/pid" "$folder/display"
+    rm -f "$file"
+}
+
+stop()
+{
+    end_process "$folder/window-manager-pid" openbox
+    end_process "$folder/pid" Xvfb
+    rm -f "$folder/display"
 }
 
 case "$action" in
@@ -32,14 +45,14 @@ case "$action" in
         exit 0
         ;;
     start) ;;
-    *)
-        echo "usage: $0 start|stop FOLDER" >&2
-        exit 2
-        ;;
+    *) usage ;;
 esac
 
 command -v Xvfb > /dev/null || { echo "no Xvfb: the Debian package xvfb provides it" >&2; exit 1; }
 command -v xprop > /dev/null || { echo "no xprop: the Debian package x11-utils provides it" >&2; exit 1; }
+if [ -n "$window_manager" ]; then
+    command -v openbox > /dev/null || { echo "no openbox: the Debian package openbox provides it" >&2; exit 1; }
+fi
 
 mkdir -p "$folder"
 stop
@@ -94,6 +107,23 @@ for atom in WM_PROTOCOLS WM_TAKE_FOCUS WM_DELETE_WINDOW _NET_WM_PING WM_CHANGE_S
     DISPLAY="$display" xprop -root -f LARKSPUR_ATOM 32a -set LARKSPUR_ATOM "$atom"
 done
 DISPLAY="$display" xprop -root -remove LARKSPUR_ATOM
+
+# The window manager is ready once it names itself on the root window. It reads no user's settings
+# but its own defaults.
+if [ -n "$window_manager" ]; then
+    DISPLAY="$display" openbox --config-file /etc/xdg/openbox/rc.xml --sm-disable < /dev/null > "$folder/openbox.log" 2>&1 &
+    echo "$!" > "$folder/window-manager-pid"
+    for _ in $(seq 100); do
+        DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" && break
+        sleep 0.1
+    done
+    if ! DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; then
+        echo "openbox did not take display $display within 10 s:" >&2
+        cat "$folder/openbox.log" >&2
+        stop
+        exit 1
+    fi
+fi
 
 echo "$display" > "$folder/display"
 echo "$display"

@@ -78,11 +78,20 @@ void LarkspurAudioProcessorEditor::setUpPicker()
     styleTextButton (backToBrandsButton, panelColour, panelColour.brighter (0.08f), secondaryTextColour);
     styleTextButton (flatChoiceButton, flatChoiceColour, selectedRowColour, accentColour);
 
+    // The search field is the only component of the editor that takes the keyboard focus. When the
+    // plug-in's window gets the focus back from another window, JUCE gives it to the component that
+    // held it last, even if the field has taken it since: the click that brings the focus back can
+    // open the picker, which focuses the field before the window learns that it has the focus. A
+    // button that held it last would take the typed keys, and in a host that moves the focus away and
+    // back at every click (Ardour) it would take them again at each click into the field.
     for (auto* child : std::initializer_list<juce::Component*> {
              &pickerTitleLabel, &pickerSubtitleLabel, &pickerCountLabel, &browseByBrandLabel, &matchingModelsLabel,
              &pickerHintLabel, &noMatchLabel, &closeButton, &backToBrandsButton, &flatChoiceButton, &searchBox,
              &recentModelsStrip, &brandViewport, &modelList })
+    {
+        child->setWantsKeyboardFocus (child == &searchBox);
         pickerPanel.addAndMakeVisible (child);
+    }
 
     addAndMakeVisible (pickerPanel);
     pickerPanel.setVisible (false);
@@ -162,7 +171,6 @@ void LarkspurAudioProcessorEditor::closePicker()
     selectedBrand.clear();
     filteredModelIndices.clear();
     pickerPanel.setVisible (false);
-    grabKeyboardFocus();
 }
 
 std::vector<juce::String> LarkspurAudioProcessorEditor::collectBrands() const

@@ -80,6 +80,8 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
     recentModelsStrip.onItemClicked = [this] (int modelIndex)
     { chooseRecentModel (modelIndex); };
 
+    // None of them takes the keyboard focus, which only the picker's search field ever holds (see
+    // setUpPicker).
     for (auto* child : std::initializer_list<juce::Component*> {
              &makerLabel, &titleLabel, &versionLabel, &myHeadphonesHeading, &quickReferencesHeading,
              &chooseHeadphonesButton, &listenToMyHeadphonesButton, &listenToFlatButton,
@@ -87,7 +89,10 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
              &clearSlotButton1, &clearSlotButton2, &clearSlotButton3, &clearSlotButton4, &clearSlotButton5,
              &statusLabel, &qualityLabel, &graphCaptionLabel, &correctionGraph, &correctionStatsLabel,
              &monitoringWarningLabel, &exportBannerLabel, &webToolButton })
+    {
+        child->setWantsKeyboardFocus (false);
         addAndMakeVisible (child);
+    }
 
     exportBannerLabel.setVisible (false);
 

@@ -4,6 +4,9 @@
 #include "editor/notice/VersionText.h"
 #include "editor/widgets/EditorPalette.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 namespace
 {
 class EditorConstruction : public EditorFixture
@@ -23,6 +26,27 @@ std::vector<juce::Component*> componentsOf (const LarkspurAudioProcessorEditorTe
 std::vector<juce::Component*> childrenOf (const juce::Component& parent)
 {
     return { parent.getChildren().begin(), parent.getChildren().end() };
+}
+
+/** The names of the components inside the parent, at any depth, that take the keyboard focus: the
+    editor's own by their member names, the parts JUCE builds inside them by their types. */
+juce::StringArray keyboardFocusTakersIn (const juce::Component& parent, const LarkspurAudioProcessorEditorTestAccess::NamedComponents& named)
+{
+    juce::StringArray takers;
+
+    for (auto* child : parent.getChildren())
+    {
+        if (child->getWantsKeyboardFocus())
+        {
+            const auto found = std::find_if (named.begin(), named.end(), [child] (const auto& entry)
+                                             { return entry.second == child; });
+            takers.add (found != named.end() ? juce::String (found->first) : juce::String (typeid (*child).name()));
+        }
+
+        takers.addArray (keyboardFocusTakersIn (*child, named));
+    }
+
+    return takers;
 }
 } // namespace
 
@@ -64,6 +88,19 @@ TEST_F (EditorConstruction, IsAFixedSizeWindowThatPaintsItsBackground)
 
     for (auto [x, y] : { std::pair { 0, 0 }, { 300, 310 }, { 579, 619 } })
         EXPECT_EQ (image.getPixelAt (x, y), editorBackgroundColour) << x << ", " << y;
+}
+
+// When the window gets the focus back from another window, JUCE gives it to the component that held
+// it last, even if the search field has taken it since: any other component that could hold it
+// could take the keys typed into the field.
+TEST_F (EditorConstruction, OnlyTheSearchFieldTakesTheKeyboardFocus)
+{
+    auto& e = *editor;
+    auto named = Access::windowChildren (e);
+    const auto pickerChildren = Access::pickerChildren (e);
+    named.insert (named.end(), pickerChildren.begin(), pickerChildren.end());
+
+    EXPECT_EQ (keyboardFocusTakersIn (e, named).joinIntoString (", "), "searchBox");
 }
 
 TEST_F (EditorConstruction, AddsTheChildrenBackToFrontWithThePickerInFrontAndHidden)

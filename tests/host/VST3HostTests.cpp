@@ -459,12 +459,131 @@ TEST_F (VST3HostEditor, DISABLED_SavesAScreenshot)
     HostWindow host (*instance);
     pumpMessages (1000);
 
-    juce::ChildProcess import;
-    ASSERT_TRUE (import.start (juce::StringArray { "import", "-window", "root", "-crop", "580x620+0+0", shot.getFullPathName() }));
-
-    while (import.isRunning())
-        pumpMessages (20);
-
-    EXPECT_EQ (import.getExitCode(), 0u);
+    EXPECT_EQ (runCommandWhilePumpingMessages ({ "import", "-window", "root", "-crop", "580x620+0+0", shot.getFullPathName() }),
+               std::optional<juce::uint32> (0));
     EXPECT_TRUE (shot.existsAsFile());
 }
+
+#if JUCE_LINUX || JUCE_BSD
+namespace
+{
+/** The editor in JUCE's host on a display that a window manager runs (ctest's second virtual
+    display, with openbox), beside another program's window (xmessage) that can take the focus from
+    it, as a DAW's own windows do. Pointer and keys go through the X server (xdotool). */
+class VST3HostEditorBesideAnotherWindow : public VST3HostEditor
+{
+protected:
+    void SetUp() override
+    {
+        VST3HostEditor::SetUp();
+
+        if (IsSkipped() || HasFatalFailure())
+            return;
+
+        if (const auto reason = whyNoWindowManagerRuns(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
+
+        if (! runCommandWhilePumpingMessages ({ "xdotool", "version" }).has_value())
+            GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+
+        // On the right, beside the editor.
+        ASSERT_TRUE (otherWindow.start (juce::StringArray { "xmessage", "-geometry", "+620+40", "Another program" }));
+        otherWindowId = xdotool ({ "search", "--sync", "--onlyvisible", "--class", "Xmessage" }).trim();
+        ASSERT_TRUE (otherWindowId.containsOnly ("0123456789") && otherWindowId.isNotEmpty()) << otherWindowId;
+    }
+
+    void TearDown() override
+    {
+        otherWindow.kill();
+        VST3HostEditor::TearDown();
+    }
+
+    static juce::String whyNoWindowManagerRuns()
+    {
+        juce::String rootProperty;
+
+        if (runCommandWhilePumpingMessages ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }, &rootProperty) != std::optional<juce::uint32> (0))
+            return "xprop could not read the display (Debian package x11-utils)";
+
+        if (! rootProperty.contains ("window id"))
+            return "no window manager runs on the display: ctest gives this test a virtual display with openbox "
+                   "where openbox is installed (Debian package openbox)";
+
+        return {};
+    }
+
+    /** Runs xdotool with the arguments while the windows handle their events, lets the events
+        arrive, and gives what it printed. */
+    static juce::String xdotool (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "xdotool" };
+        command.addArray (arguments);
+
+        juce::String output;
+        EXPECT_EQ (runCommandWhilePumpingMessages (command, &output), std::optional<juce::uint32> (0)) << command.joinIntoString (" ");
+        pumpMessages (150);
+        return output;
+    }
+
+    /** A click at a point of the plug-in's view, wherever the window manager put the host's window. */
+    static void clickInView (const HostWindow& host, juce::Point<int> pointInView)
+    {
+        const auto onScreen = host.editor->localPointToGlobal (pointInView);
+        xdotool ({ "mousemove", "--sync", juce::String (onScreen.x), juce::String (onScreen.y), "click", "1" });
+    }
+
+    // On its message, above the button that would close it.
+    void clickTheOtherWindow() { xdotool ({ "mousemove", "--window", otherWindowId, "20", "10", "click", "1" }); }
+
+    juce::ChildProcess otherWindow;
+    juce::String otherWindowId;
+};
+
+// Where the editor's layout puts two of its buttons: FLAT, and the FIND tag of My Headphones.
+const juce::Point<int> flatButtonCentre { 222, 168 };
+const juce::Point<int> findTagCentre { 515, 106 };
+} // namespace
+
+TEST_F (VST3HostEditorBesideAnotherWindow, TypingReachesThePickerAfterTheFocusWasInAnotherWindow)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    auto& source = parameterNamed (*instance, "My Headphones");
+    auto& destination = parameterNamed (*instance, "Flat Or Headphones To Experience");
+    ASSERT_EQ (source.getCurrentValueAsText(), "Sennheiser HD 600");
+
+    HostWindow host (*instance);
+    auto* hostPeer = host.window.getPeer();
+    ASSERT_NE (hostPeer, nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return hostPeer->isFocused(); },
+                                      5000))
+        << "the window manager did not give the new window the focus";
+    pumpMessages (200);
+
+    // A button of the editor takes the keyboard focus.
+    clickInView (host, flatButtonCentre);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return destination.getValue() == 0.0f; },
+                                      5000))
+        << "the click on FLAT did not reach the editor";
+
+    // The window manager gives another window the focus.
+    clickTheOtherWindow();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return ! hostPeer->isFocused(); },
+                                      5000))
+        << "the other window did not take the focus";
+
+    // Back in the editor, the picker opens and the typed words choose a model.
+    clickInView (host, findTagCentre);
+    xdotool ({ "type", "--delay", "30", "7506" });
+    xdotool ({ "key", "Return" });
+
+    const juce::String typedModel ("Sony MDR-7506");
+    runMessageLoopUntil ([&]
+                         { return source.getCurrentValueAsText() == typedModel; },
+                         3000);
+    EXPECT_EQ (source.getCurrentValueAsText(), typedModel);
+}
+#endif

@@ -46,13 +46,8 @@ protected:
         juce::StringArray command { "xdotool" };
         command.addArray (arguments);
 
-        juce::ChildProcess process;
-        ASSERT_TRUE (process.start (command));
-
-        while (process.isRunning())
-            pumpMessages (10);
-
-        ASSERT_EQ (process.getExitCode(), 0u) << command.joinIntoString (" ");
+        const auto exitCode = runCommandWhilePumpingMessages (command);
+        ASSERT_EQ (exitCode, std::optional<juce::uint32> (0)) << command.joinIntoString (" ");
         pumpMessages (150);
     }
 

@@ -179,6 +179,27 @@ inline bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutM
     return true;
 }
 
+/** Runs a command to its end while the message loop goes on, as the tools that act on the test's
+    own windows need (xdotool, xprop): those windows must keep handling their events meanwhile. The
+    command's exit code, or nothing when it could not start; output, if given, receives what it
+    printed. */
+inline std::optional<juce::uint32> runCommandWhilePumpingMessages (const juce::StringArray& command, juce::String* output = nullptr)
+{
+    juce::ChildProcess process;
+
+    if (! process.start (command))
+        return std::nullopt;
+
+    while (process.isRunning())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    // The pipe keeps the little these tools print until it is read.
+    if (output != nullptr)
+        *output = process.readAllProcessOutput();
+
+    return process.getExitCode();
+}
+
 /** A new empty folder that serves as the process's home folder (HOME) while the object lives, so
     that everything kept under the user's folders (~/.config on Linux) lands there. The destructor
     gives HOME back its earlier value, or unsets it, and deletes the folder. One at a time. */
