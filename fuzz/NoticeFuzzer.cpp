@@ -1,5 +1,5 @@
-#include "editor/notice/MakerLink.h"
-#include "editor/notice/NoticeBody.h"
+#include "notice/MakerLink.h"
+#include "notice/NoticeBody.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Reads arbitrary bytes as the user's preferences file, as every opening editor does with
 // whatever ui-state.json holds.
 
-#include "editor/notice/MakerLink.h"
 #include "editor/preferences/UiState.h"
 #include "editor/preferences/UiStateFile.h"
+#include "notice/MakerLink.h"
 
 #include <cstddef>
 #include <cstdint>

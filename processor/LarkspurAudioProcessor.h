@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notice/NoticeFetchOwner.h"
 #include "processor/CorrectionDesign.h"
 #include "processor/FilterBank.h"
 
@@ -7,8 +8,6 @@
 
 #include <atomic>
 #include <memory>
-
-class NoticeFetchOwner;
 
 /** The IDs of the host parameters; they also key the parameter values in the saved state. */
 namespace ParameterIDs

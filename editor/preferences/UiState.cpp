@@ -1,6 +1,6 @@
 #include "editor/preferences/UiState.h"
 
-#include "editor/notice/NoticeSettings.h"
+#include "notice/NoticeSettings.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/JsonScreen.h"
-#include "editor/notice/MakerSite.h"
+#include "notice/MakerSite.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #include "editor/preferences/UiStateFile.h"
 
-#include "editor/notice/NoticeSettings.h"
 #include "editor/preferences/RegularFile.h"
+#include "notice/NoticeSettings.h"
 
 #include <optional>
 

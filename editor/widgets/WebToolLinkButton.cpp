@@ -1,8 +1,8 @@
 #include "editor/widgets/WebToolLinkButton.h"
 
-#include "editor/notice/BrowserLauncher.h"
 #include "editor/widgets/DrawnShapes.h"
 #include "editor/widgets/EditorPalette.h"
+#include "notice/BrowserLauncher.h"
 
 void WebToolLinkButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {

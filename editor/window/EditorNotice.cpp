@@ -1,8 +1,8 @@
 #include "editor/window/LarkspurAudioProcessorEditor.h"
 
-#include "editor/notice/MakerLink.h"
-#include "editor/notice/NoticeSchedule.h"
 #include "editor/preferences/UiStateFile.h"
+#include "notice/MakerLink.h"
+#include "notice/NoticeSchedule.h"
 
 void LarkspurAudioProcessorEditor::applyNotice (bool enabled,
                                                 const juce::String& line1,

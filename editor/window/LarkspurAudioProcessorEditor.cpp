@@ -1,8 +1,8 @@
 #include "editor/window/LarkspurAudioProcessorEditor.h"
 
-#include "editor/notice/VersionText.h"
 #include "editor/widgets/EditorPalette.h"
 #include "editor/widgets/EditorStyle.h"
+#include "notice/VersionText.h"
 #include "processor/LarkspurAudioProcessor.h"
 
 LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcessor& processorToEdit)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "editor/notice/MakerSite.h"
-#include "editor/notice/NoticeFetchOwner.h"
 #include "editor/picker/PickerMode.h"
 #include "editor/picker/SearchTextEditor.h"
 #include "editor/preferences/UiState.h"
@@ -13,6 +11,8 @@
 #include "editor/widgets/RecentModelsStrip.h"
 #include "editor/widgets/SlotClearButton.h"
 #include "editor/widgets/WebToolLinkButton.h"
+#include "notice/MakerSite.h"
+#include "notice/NoticeFetchOwner.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,8 +1,8 @@
 #include "tests/support/EditorFixture.h"
 
-#include "editor/notice/MakerSite.h"
-#include "editor/notice/VersionText.h"
 #include "editor/widgets/EditorPalette.h"
+#include "notice/MakerSite.h"
+#include "notice/VersionText.h"
 
 #include <algorithm>
 #include <typeinfo>

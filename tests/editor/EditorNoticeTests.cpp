@@ -5,8 +5,8 @@
 #include "tests/support/StalledNoticeCheck.h"
 #include "tests/support/TestHelpers.h"
 
-#include "editor/notice/MakerLink.h"
 #include "editor/preferences/UiStateFile.h"
+#include "notice/MakerLink.h"
 #include "processor/LarkspurAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "tests/support/WatchedFifo.h"
 
 #include "catalogue/ModelChoice.h"
-#include "editor/notice/NoticeSettings.h"
 #include "editor/preferences/RegularFile.h"
 #include "editor/preferences/UiStateFile.h"
+#include "notice/NoticeSettings.h"
 
 namespace
 {

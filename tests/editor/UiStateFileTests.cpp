@@ -1,8 +1,8 @@
 #include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/WatchedFifo.h"
 
-#include "editor/notice/NoticeSettings.h"
 #include "editor/preferences/UiStateFile.h"
+#include "notice/NoticeSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "editor/notice/NoticeSettings.h"
 #include "editor/preferences/UiState.h"
+#include "notice/NoticeSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/notice/BrowserLauncher.h"
+#include "notice/BrowserLauncher.h"
 
 /*  Stands in for the start of the browser's process: each argument list that would have started
     it is kept here instead, and no browser opens.

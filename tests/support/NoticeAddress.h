@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/notice/NoticeSchedule.h"
+#include "notice/NoticeSchedule.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/notice/NoticeSettings.h"
+#include "notice/NoticeSettings.h"
 
 #include <juce_events/juce_events.h>
 

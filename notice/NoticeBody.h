@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/JsonScreen.h"
-#include "editor/notice/NoticeSettings.h"
+#include "notice/NoticeSettings.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "editor/notice/NoticeFetcher.h"
+#include "notice/NoticeFetcher.h"
 
-#include "editor/notice/NoticeBody.h"
+#include "notice/NoticeBody.h"
 
 NoticeFetcher::NoticeFetcher (int deadline)
     : juce::Thread (threadName)

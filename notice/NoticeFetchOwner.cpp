@@ -1,4 +1,4 @@
-#include "editor/notice/NoticeFetchOwner.h"
+#include "notice/NoticeFetchOwner.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "editor/notice/NoticeSettings.h"
+#include "notice/NoticeSettings.h"
 
 #include "common/JsonScreen.h"
-#include "editor/notice/MakerLink.h"
+#include "notice/MakerLink.h"
 
 bool isNoticeLink (const juce::String& url)
 {

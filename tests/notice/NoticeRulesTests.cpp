@@ -1,7 +1,7 @@
-#include "editor/notice/MakerLink.h"
-#include "editor/notice/NoticeBody.h"
-#include "editor/notice/NoticeSchedule.h"
-#include "editor/notice/NoticeSettings.h"
+#include "notice/MakerLink.h"
+#include "notice/NoticeBody.h"
+#include "notice/NoticeSchedule.h"
+#include "notice/NoticeSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "editor/notice/BrowserLauncher.h"
+#include "notice/BrowserLauncher.h"
 
-#include "editor/notice/MakerLink.h"
+#include "notice/MakerLink.h"
 
 #if JUCE_LINUX || JUCE_BSD
 // JUCE's own launcher on these systems hands "/bin/sh -c" a command line with the address inside

@@ -1,6 +1,6 @@
-#include "editor/notice/NoticeBody.h"
+#include "notice/NoticeBody.h"
 
-#include "editor/notice/MakerSite.h"
+#include "notice/MakerSite.h"
 
 namespace
 {

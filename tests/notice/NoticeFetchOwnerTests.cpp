@@ -1,4 +1,4 @@
-#include "editor/notice/NoticeFetchOwner.h"
+#include "notice/NoticeFetchOwner.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/NoticeAddress.h"
 #include "tests/support/TestHelpers.h"

@@ -1,4 +1,4 @@
-#include "editor/notice/MakerLink.h"
+#include "notice/MakerLink.h"
 #include "tests/support/BrowserProcessRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "editor/notice/MakerLink.h"
+#include "notice/MakerLink.h"
 
-#include "editor/notice/VersionText.h"
+#include "notice/VersionText.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "editor/notice/NoticeSchedule.h"
+#include "notice/NoticeSchedule.h"
 
-#include "editor/notice/NoticeSettings.h"
+#include "notice/NoticeSettings.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/notice/NoticeFetcher.h"
+#include "notice/NoticeFetcher.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/notice/MakerSite.h"
+#include "notice/MakerSite.h"
 
 #include <juce_core/juce_core.h>
 

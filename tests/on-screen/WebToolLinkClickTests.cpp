@@ -1,8 +1,8 @@
 #include "tests/support/BrowserProcessRecorder.h"
 #include "tests/support/EditorWindowFixture.h"
 
-#include "editor/notice/MakerLink.h"
 #include "editor/preferences/UiStateFile.h"
+#include "notice/MakerLink.h"
 
 #if JUCE_LINUX || JUCE_BSD
 
