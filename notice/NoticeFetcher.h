@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string_view>
 
 /** Fetches the maker's notice once, on a worker thread of its own, and hands a usable notice
     back on the message thread, only while this fetcher exists.
@@ -23,6 +24,9 @@ public:
 
     /** The worker's name, as the system lists its threads. */
     static constexpr auto threadName = "Larkspur notice";
+    // Linux keeps 15 characters of a thread's name: a longer one would be listed cut short, and
+    // the workers could no longer be counted by it.
+    static_assert (std::string_view (threadName).size() <= 15);
     static constexpr int connectionTimeoutMs = 2500;
     static constexpr int defaultDeadlineMs = 10000;
 

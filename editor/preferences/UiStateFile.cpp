@@ -147,3 +147,18 @@ bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTem
 
     return temporary.getFile().replaceFileIn (file);
 }
+
+bool writeNoticeToUiStateFile (const NoticeSettings& notice)
+{
+    UiState state;
+    readUiStateFile (state);
+
+    const auto kept = makeNoticeSettings (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours);
+    state.noticeEnabled = kept.enabled;
+    state.noticeLine1 = kept.line1;
+    state.noticeLine2 = kept.line2;
+    state.noticeUrl = kept.url;
+    state.noticeRefreshHours = kept.refreshHours;
+
+    return writeUiStateFile (state);
+}

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "editor/preferences/UiState.h"
+#include "notice/NoticeSettings.h"
 
 #include <functional>
 
 /*  The file "ui-state.json" in the user's application-data folder, under "Quenmoor"/"Larkspur"
     (~/.config on Linux, the roaming AppData folder on Windows). Every editor of every plug-in
     instance reads it when it opens and writes its whole state after each change, so the last
-    writer wins. Both operations run on the message thread; neither reports anything to the user.
+    writer wins; a notice that arrives when no window is open is written into it for the next. Both operations run on the message thread; neither reports anything to the user.
 */
 
 /** The file's path, built anew on each call. */
@@ -26,6 +27,11 @@ inline constexpr juce::int64 maximumUiStateFileSize = 64 * 1024;
     file leaves state untouched and returns false, and so does anything in its place that is not a
     regular file (see isRegularFile), which is not even opened. */
 bool readUiStateFile (UiState& state);
+
+/** Keeps a fetched notice in the file for the next window, as a window that showed it would: the
+    file's other members as they are read, the notice's settings, by the notice's rules, in place
+    of its own. Written as writeUiStateFile writes. Message thread. */
+bool writeNoticeToUiStateFile (const NoticeSettings& notice);
 
 /** Puts the bytes into the new temporary file; false when it could not. The real one writes them
     as they are: tests hand in one that fails. */

@@ -4,11 +4,11 @@
 #include "notice/MakerLink.h"
 #include "notice/NoticeSchedule.h"
 
-void LarkspurAudioProcessorEditor::applyNotice (bool enabled,
-                                                const juce::String& line1,
-                                                const juce::String& line2,
-                                                const juce::String& url,
-                                                int refreshHours)
+void LarkspurAudioProcessorEditor::showNotice (bool enabled,
+                                               const juce::String& line1,
+                                               const juce::String& line2,
+                                               const juce::String& url,
+                                               int refreshHours)
 {
     // The texts may be these very members: the rules read them whole before any is replaced.
     const auto notice = makeNoticeSettings (enabled, line1, line2, url, refreshHours);
@@ -26,8 +26,21 @@ void LarkspurAudioProcessorEditor::applyNotice (bool enabled,
         webToolButton.setButtonText (noticeLine1 + "\n" + noticeLine2);
         webToolButton.setURL (buildWebToolUrl (noticeUrl));
     }
+}
 
+void LarkspurAudioProcessorEditor::applyNotice (bool enabled,
+                                                const juce::String& line1,
+                                                const juce::String& line2,
+                                                const juce::String& url,
+                                                int refreshHours)
+{
+    showNotice (enabled, line1, line2, url, refreshHours);
     saveUiState();
+}
+
+void LarkspurAudioProcessorEditor::noticeArrived (const NoticeSettings& notice)
+{
+    applyNotice (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours);
 }
 
 void LarkspurAudioProcessorEditor::loadRemoteNoticeIfNeeded()
@@ -48,9 +61,8 @@ void LarkspurAudioProcessorEditor::loadRemoteNoticeIfNeeded()
     noticeLastCheckMs = now;
     saveUiState();
 
-    // A notice that arrives after this editor has gone is dropped, as one that never came.
-    noticeFetches->start (noticeRequestUrl (now), [editor = SafePointer<LarkspurAudioProcessorEditor> (this)] (const NoticeSettings& notice)
-                          {
-                              if (editor != nullptr)
-                                  editor->applyNotice (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours); });
+    // The answer may come after this window has gone, as users open and close a plug-in's window
+    // in a moment: the open windows show it, or the file keeps it for the next.
+    noticeFetches->start (noticeRequestUrl (now), [] (const NoticeSettings& notice)
+                          { writeNoticeToUiStateFile (notice); });
 }

@@ -96,14 +96,23 @@ LarkspurAudioProcessorEditor::LarkspurAudioProcessorEditor (LarkspurAudioProcess
 
     exportBannerLabel.setVisible (false);
 
+    // Shown, not saved: a host may make an editor only to learn that there is one, and that must
+    // leave the user's file as it was. The editor writes after a change, and a due notice check
+    // is one, made once the window is on screen.
     loadUiState();
     refreshQuickReferenceButtons();
-    applyNotice (noticeEnabled, noticeLine1, noticeLine2, noticeUrl, noticeRefreshHours);
+    showNotice (noticeEnabled, noticeLine1, noticeLine2, noticeUrl, noticeRefreshHours);
+    noticeFetches->addListener (this);
 
     setUpPicker();
 
     startTimerHz (8);
     timerCallback();
+}
+
+LarkspurAudioProcessorEditor::~LarkspurAudioProcessorEditor()
+{
+    noticeFetches->removeListener (this);
 }
 
 void LarkspurAudioProcessorEditor::paint (juce::Graphics& g)

@@ -26,11 +26,13 @@ class LarkspurAudioProcessor;
     only by polling it eight times a second. */
 class LarkspurAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      private juce::Timer,
-                                     private juce::ListBoxModel
+                                     private juce::ListBoxModel,
+                                     private NoticeFetchOwner::Listener
 {
 public:
     /** Message thread; the processor outlives the editor. */
     explicit LarkspurAudioProcessorEditor (LarkspurAudioProcessor& processorToEdit);
+    ~LarkspurAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -80,8 +82,10 @@ private:
     void refreshRecentModels();
 
     // Notice and web-tool link (EditorNotice.cpp)
+    void showNotice (bool enabled, const juce::String& line1, const juce::String& line2, const juce::String& url, int refreshHours);
     void applyNotice (bool enabled, const juce::String& line1, const juce::String& line2, const juce::String& url, int refreshHours);
     void loadRemoteNoticeIfNeeded();
+    void noticeArrived (const NoticeSettings& notice) override;
 
     LarkspurAudioProcessor& processorRef;
 
@@ -155,7 +159,7 @@ private:
     bool noticeCheckAwaitsShowing = true;
 
     // The fetch outlives this editor, which never waits for the network: the processors keep
-    // the owner for as long as the plug-in is in use.
+    // the owner for as long as the plug-in is in use, and it hands a notice to every open window.
     juce::SharedResourcePointer<NoticeFetchOwner> noticeFetches;
 
     // Lets the tests reach the window's components without a display.

@@ -143,10 +143,8 @@ TEST_F (EditorPreferences, AFifoInTheFilesPlaceNeitherHoldsTheEditorUpNorIsRepla
 
     reopenEditor();
 
-    // Nothing is loaded: the one change is the notice check that an opening editor makes.
-    auto expected = UiState();
-    expected.noticeLastCheckMs = preferences().noticeLastCheckMs;
-    EXPECT_EQ (uiStateToText (preferences()), uiStateToText (expected));
+    // Nothing is loaded, and an editor that is not on screen makes no notice check.
+    EXPECT_EQ (uiStateToText (preferences()), uiStateToText (UiState()));
 
     // A change is kept in the editor, and the FIFO is neither written to nor replaced.
     Access::assignQuickReference (*editor, 0, sony);
@@ -270,10 +268,12 @@ TEST_F (EditorPreferences, AReadOnlyFileIsNeverReplaced)
     const auto file = getUiStateFile();
     const auto unreadable = juce::String ("{\"quickReferenceTargetIdsV1\": [");
 
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
     for (const auto& text : { uiStateToText (stored), unreadable })
     {
         SCOPED_TRACE (text);
-        ASSERT_TRUE (file.setReadOnly (false));
+        file.setReadOnly (false);
         ASSERT_TRUE (file.replaceWithText (text));
         ASSERT_TRUE (file.setReadOnly (true));
         ASSERT_TRUE (isReadOnly (file));
@@ -344,6 +344,9 @@ TEST_F (EditorPreferences, TheFileWrittenAfterALongNoticeLineIsReadByTheNextEdit
 
     EXPECT_EQ (slots(), stored.quickReferenceTargetIds);
     EXPECT_EQ (preferences().noticeLine1, juce::String::repeatedString (letter, maximumNoticeLineLength));
+
+    // The next change writes the file anew.
+    Access::rememberRecentModel (*editor, pickingMyHeadphones, 3);
     EXPECT_TRUE (fileHoldsTheMembers());
     EXPECT_LE (getUiStateFile().getSize(), maximumUiStateFileSize);
 
@@ -389,6 +392,8 @@ TEST_F (EditorPreferences, OneNumberOutOfRangeOrAUtf16FileKeepsTheUsersSlots)
         EXPECT_EQ (slots(), stored.quickReferenceTargetIds);
         EXPECT_EQ (preferences().recentSourceIds, stored.recentSourceIds);
         EXPECT_EQ (preferences().noticeLine1, line);
+
+        Access::rememberRecentModel (*editor, pickingMyHeadphones, 3);
         EXPECT_TRUE (fileHoldsTheMembers());
         EXPECT_FALSE (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
     }

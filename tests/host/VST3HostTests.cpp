@@ -356,8 +356,7 @@ protected:
         // maker's notice when none was checked lately: a private home whose file says a check has
         // just been made keeps the test off the network and away from the real user's file.
         home.emplace();
-        const auto preferences = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                                     .getChildFile ("Quenmoor/Larkspur/ui-state.json");
+        preferences = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Quenmoor/Larkspur/ui-state.json");
         ASSERT_TRUE (preferences.create());
         preferences.replaceWithText ("{\"noticeLastCheckMs\":" + juce::String (juce::Time::currentTimeMillis())
                                      + ",\"noticeRefreshHours\":24}");
@@ -368,6 +367,7 @@ protected:
     void TearDown() override { home.reset(); }
 
     std::optional<ScopedTemporaryHome> home;
+    juce::File preferences;
 
     static void pumpMessages (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 };
@@ -400,6 +400,21 @@ struct HostWindow
     juce::DocumentWindow window { "Larkspur", juce::Colours::black, 0 };
 };
 } // namespace
+
+// JUCE's host, as several DAWs do, makes a view only to learn that there is one and deletes it
+// unseen: the user's file stays as it was, byte for byte (the fixture's file is written in a form
+// that any write of the editor would change).
+TEST_F (VST3HostEditor, AskingWhetherThereIsAnEditorLeavesThePreferencesFileAsItWas)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    const auto before = preferences.loadFileAsString();
+
+    EXPECT_TRUE (instance->hasEditor());
+    pumpMessages (300);
+
+    EXPECT_EQ (preferences.loadFileAsString(), before);
+}
 
 TEST_F (VST3HostEditor, OpensTenTimesAtItsFixedSizeAndChangesNoParameter)
 {

@@ -185,13 +185,16 @@ TEST_F (NoticeFetcherTest, NothingIsHandedBackOnceTheFetcherIsDestroyed)
     drainMessageQueue();
     EXPECT_EQ (handBacks->load(), 0);
 
-    // Destroyed after the worker posted its notice, before the message thread ran it.
+    // Destroyed after the worker posted its notice, before the message thread ran it. No message
+    // runs meanwhile, so the fetch's deadline cannot end it: the wait has a bound of its own.
     auto answered = std::make_unique<NoticeFetcher>();
     answered->start (noticeRequestUrl (checkTime), countHandBack);
 
-    while (answered->isFetching())
+    for (int waited = 0; waited < 10000 && answered->isFetching(); waited += 5)
         juce::Thread::sleep (5);
 
+    ASSERT_FALSE (answered->isFetching()) << "the worker did not end";
+    ASSERT_FALSE (answered->isFinished()) << "no notice was queued";
     answered.reset();
     drainMessageQueue();
     EXPECT_EQ (handBacks->load(), 0);

@@ -48,7 +48,7 @@ TEST_F (WebToolLinkClick, AStoredLinkWithBracketsInItsQueryOpens)
         UiState stored;
         stored.noticeUrl = link;
         stored.noticeLastCheckMs = juce::Time::currentTimeMillis();
-        ASSERT_TRUE (getUiStateFile().replaceWithText (uiStateToText (stored)));
+        ASSERT_TRUE (writeUiStateFile (stored));
 
         reopenEditor();
         showEditor();
