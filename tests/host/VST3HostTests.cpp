@@ -474,7 +474,13 @@ TEST_F (VST3HostEditor, DISABLED_SavesAScreenshot)
     HostWindow host (*instance);
     pumpMessages (1000);
 
-    EXPECT_EQ (runCommandWhilePumpingMessages ({ "import", "-window", "root", "-crop", "580x620+0+0", shot.getFullPathName() }),
+    // The editor's own pixels: the host's window frames it, a pixel in from its corner.
+    const auto view = host.editor->getScreenBounds();
+    ASSERT_EQ (view.getWidth(), 580);
+    ASSERT_EQ (view.getHeight(), 620);
+    const auto area = "580x620+" + juce::String (view.getX()) + "+" + juce::String (view.getY());
+
+    EXPECT_EQ (runCommandWhilePumpingMessages ({ "import", "-window", "root", "-crop", area, "+repage", shot.getFullPathName() }),
                std::optional<juce::uint32> (0));
     EXPECT_TRUE (shot.existsAsFile());
 }
