@@ -28,7 +28,9 @@ const HeadphoneModel* clampedModel (PickerCatalogue catalogue, int modelIndex)
 /*  The small letter of a capital. JUCE's toLowerCase asks the C library, which in a plug-in's
     "C" locale knows only A to Z. Latin-1 and Latin Extended-A, which hold the catalogues' letters
     beyond ASCII ("RØDE") and most that European users type, are mapped here whatever the locale;
-    further letters are left to the C library.
+    further letters of the Basic Multilingual Plane are left to the C library. Beyond it a
+    character is returned as it is: MinGW's wint_t holds 16 bits, and its C library would lower
+    another character in its place (U+10041 as 'a').
 */
 juce::juce_wchar toSmallLetter (juce::juce_wchar c)
 {
@@ -49,7 +51,7 @@ juce::juce_wchar toSmallLetter (juce::juce_wchar c)
     if ((capitalIsOdd && c % 2 == 1) || (capitalIsEven && c % 2 == 0))
         return c + 1;
 
-    return c < 0x180 ? c : juce::CharacterFunctions::toLowerCase (c);
+    return c < 0x180 || c > 0xffff ? c : juce::CharacterFunctions::toLowerCase (c);
 }
 
 juce::String toSmallLetters (const juce::String& text)

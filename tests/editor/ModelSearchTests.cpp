@@ -217,6 +217,14 @@ TEST (ModelSearch, LettersOfLatin1AndLatinExtendedAMatchInEitherCase)
 #endif
 }
 
+// Windows' C library, as MinGW declares it, takes a character in 16 bits: a character beyond them
+// must not come back as another one.
+TEST (ModelSearch, CharactersBeyondTheBasicPlaneAreKeptAsTyped)
+{
+    for (const juce::juce_wchar c : { 0x10041, 0x10400, 0x1f3a7, 0x10ffff })
+        EXPECT_EQ (searchQuery ("a" + juce::String::charToString (c)), "a" + juce::String::charToString (c)) << "U+" << std::hex << (int) c;
+}
+
 TEST (ModelSearch, RowOrderPutsNamesStartingWithTheWholeQueryFirst)
 {
     const auto beatsPro = indexOfName (targets, "Beats Pro");
