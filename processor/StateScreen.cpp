@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 namespace
@@ -26,15 +28,38 @@ const juce::String binaryAttributePrefix { "base64:" };
 // JUCE's XML parser reads a character reference up to its ';' and then steps over the character
 // that ended it, so a reference that breaks off ("&#x" at the end of the text, "&#x1 ") makes it step
 // over whatever follows, the end of the text included. It also stops counting at 8 hexadecimal or 12
-// decimal digits and reads a longer reference as another character. JUCE itself writes only
-// "&#" decimal digits ";" (for every character outside plain ASCII in an attribute value, say).
+// decimal digits and reads a longer reference as another character. Any other entity it takes, up
+// to the next ';', for text to parse as XML when it begins with '<': a reference inside, whole in
+// the state's text, is cut at that ';' and read past its end. JUCE itself writes only its five
+// named entities and "&#" decimal digits ";" (for every character outside plain ASCII in an
+// attribute value, say), and a state declares no entity of its own.
 constexpr size_t longestHexReference = 8;
 constexpr size_t longestDecimalReference = 12;
 
-bool hasOnlyWellFormedCharacterReferences (std::string_view text)
+bool isPredefinedEntity (std::string_view reference)
 {
-    for (auto start = text.find ("&#"); start != std::string_view::npos; start = text.find ("&#", start + 2))
+    // JUCE compares them ignoring case.
+    for (const std::string_view name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        if (reference.size() >= name.size()
+            && std::equal (name.begin(), name.end(), reference.begin(), [] (char a, char b)
+                           { return a == (char) std::tolower ((unsigned char) b); }))
+            return true;
+
+    return false;
+}
+
+bool hasOnlyWellFormedReferences (std::string_view text)
+{
+    for (auto start = text.find ('&'); start != std::string_view::npos; start = text.find ('&', start + 1))
     {
+        if (text.substr (start + 1, 1) != "#")
+        {
+            if (! isPredefinedEntity (text.substr (start + 1)))
+                return false;
+
+            continue;
+        }
+
         auto digits = text.substr (start + 2);
         const auto isHex = ! digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
 
@@ -74,7 +99,7 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     auto text = std::string_view (static_cast<const char*> (data) + blockHeaderSize, textLength);
     text = text.substr (0, text.find ('\0'));
 
-    if (! isValidUtf8 (text) || ! hasOnlyWellFormedCharacterReferences (text))
+    if (! isValidUtf8 (text) || ! hasOnlyWellFormedReferences (text))
         return false;
 
     const auto declarationEnd = text.rfind ("<?xml", 0) == 0 ? std::string_view ("<?xml").size() : 0;

@@ -71,6 +71,12 @@ TEST (HostInput, InputsThatOnceBrokeTheProcessorLeaveItAsItWas)
         { "the same exponent spelled with a character reference, in an element the plug-in does not know",
           [] (auto& p)
           { restoreBytes (p, std::string ("VC2!\x28\0\0\0<STATE><A b=\"1e&#49;000000000\"/></STATE>\0", 49)); } },
+        { "an entity JUCE does not know, read as XML up to the next ';', which cut the character reference inside it short",
+          [] (auto& p)
+          { restoreBytes (p, std::string ("VC2!#\0\0\0<STATE1e999>&<A>&#xD8;0000;B css-overSTATE>\0", 52)); } },
+        { "the same with an attribute after the cut reference",
+          [] (auto& p)
+          { restoreBytes (p, std::string ("VC2!#\0\0\0<STATE>&<A>=&#x110000;B c=\"-inf;\"/></A></STATE>\0", 56)); } },
     };
 
     for (const auto& input : inputs)
