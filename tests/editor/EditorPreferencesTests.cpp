@@ -163,10 +163,16 @@ int filesIn (const juce::File& folder)
     return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*");
 }
 
-juce::String whyNoLinkWasMade()
+/** Why no symbolic link could be made here, or an empty text where one always can (and a test
+    that could not make one must fail). */
+juce::String whyNoLinkCanBeMade()
 {
+#if JUCE_WINDOWS
     return runsUnderWine() ? "Wine makes no symbolic links: its CreateSymbolicLinkW is a stub that reports success"
-                           : "this system makes no symbolic link for this user (Windows: developer mode or an administrator)";
+                           : "Windows makes symbolic links only in developer mode or for an administrator";
+#else
+    return {};
+#endif
 }
 
 juce::MemoryBlock bytesOf (const juce::File& file)
@@ -185,6 +191,7 @@ TEST_F (EditorPreferences, ALinkedFileStaysALinkAndTheFileItLeadsToHoldsTheChang
     const auto link = getUiStateFile();
     const auto dotfiles = applicationData.getFolder().getChildFile ("dotfiles");
     ASSERT_TRUE (dotfiles.getChildFile ("linked").createDirectory());
+    ASSERT_TRUE (link.getParentDirectory().createDirectory());
 
     auto stored = storedState();
     stored.quickReferenceTargetIds = { "", targetId (rode), "", "", "" };
@@ -214,7 +221,12 @@ TEST_F (EditorPreferences, ALinkedFileStaysALinkAndTheFileItLeadsToHoldsTheChang
             ASSERT_TRUE (c.file.replaceWithText (uiStateToText (stored)));
 
         if (! makeSymbolicLink (link, c.linkTarget))
-            GTEST_SKIP() << whyNoLinkWasMade();
+        {
+            if (const auto reason = whyNoLinkCanBeMade(); reason.isNotEmpty())
+                GTEST_SKIP() << reason;
+
+            FAIL() << "no symbolic link was made";
+        }
 
         dotfiles.getChildFile ("second-link.json").deleteFile();
         ASSERT_TRUE (makeSymbolicLink (dotfiles.getChildFile ("second-link.json"), "linked/larkspur.json"));
@@ -242,10 +254,15 @@ TEST_F (EditorPreferences, ALoopOfLinksIsLeftAsItIs)
 {
     const auto link = getUiStateFile();
     const auto other = link.getSiblingFile ("other.json");
-    ASSERT_TRUE (link.deleteFile());
+    ASSERT_TRUE (link.getParentDirectory().createDirectory());
 
     if (! makeSymbolicLink (link, "other.json"))
-        GTEST_SKIP() << whyNoLinkWasMade();
+    {
+        if (const auto reason = whyNoLinkCanBeMade(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
+
+        FAIL() << "no symbolic link was made";
+    }
 
     ASSERT_TRUE (makeSymbolicLink (other, "ui-state.json"));
     reopenEditor();
