@@ -1,6 +1,5 @@
 #include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
 #include "tests/support/ScopedApplicationDataFolder.h"
-#include "tests/support/TestHelpers.h"
 
 #include "catalogue/HeadphoneModel.h"
 #include "processor/LarkspurAudioProcessor.h"
