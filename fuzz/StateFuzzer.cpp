@@ -1,6 +1,10 @@
-// Hands arbitrary bytes to setStateInformation, as a host does with a project file, then checks
-// that the processor is still sound (tests/support/ProcessorSoundness.h). The sanitizers report any
-// out-of-bounds access or undefined behaviour on the way.
+// Hands arbitrary bytes to the plug-in as JUCE's VST3 wrapper does with a host's block: the
+// wrapper's trailer is read off its end (processor/PrivateDataTrailer.h) and the rest goes to
+// setStateInformation. Then checks that the processor is still sound
+// (tests/support/ProcessorSoundness.h). The sanitizers report any out-of-bounds access or
+// undefined behaviour on the way.
+#include "processor/PrivateDataTrailer.h"
+#include "processor/StateScreen.h"
 #include "tests/support/ProcessorSoundness.h"
 
 #include <cstdio>
@@ -8,8 +12,9 @@
 
 namespace
 {
-// Real states are a few hundred bytes; longer inputs only slow the search down.
-constexpr size_t largestInput = 4096;
+// Beyond the largest state a restore accepts, with room for a trailer behind it: the screen's
+// limits are fuzzed too. Longer inputs only slow the search down.
+constexpr size_t largestInput = 2 * maximumStateSize;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -26,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size > largestInput)
         return -1;
 
+    const auto trailer = readPrivateDataTrailer (data, size);
+
     LarkspurAudioProcessor processor;
-    processor.setStateInformation (data, (int) size);
+    processor.setStateInformation (data, (int) trailer.stateSize);
 
     if (const auto problem = findUnsoundness (processor); problem.isNotEmpty())
     {

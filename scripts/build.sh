@@ -8,13 +8,14 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LARKSPUR_BUILD_DIR:-$here/build}"
 
-# JUCE, the build tools, GoogleTest and Google Benchmark; the window tests' virtual display (Xvfb),
+# JUCE, the build tools (patch applies the project's one change to JUCE's VST3 wrapper to a copy in
+# the build folder), GoogleTest and Google Benchmark; the window tests' virtual display (Xvfb),
 # the atoms they need on it (xprop, in x11-utils), their pointer and keys (xdotool) and the
 # screenshot (ImageMagick's import); a window manager (openbox), which decides where the focus goes
 # in the test that moves it from the editor to another program's window (xmessage, in x11-utils)
 # and back; Ardour, the DAW test's host; Clang with its sanitizer and fuzzer runtimes, and
 # llvm-symbolizer (llvm), which names the functions in a sanitizer's report.
-packages=(juce-modules-source cmake g++ make ninja-build pkg-config libgtest-dev libbenchmark-dev
+packages=(juce-modules-source cmake g++ make ninja-build pkg-config patch libgtest-dev libbenchmark-dev
           xvfb x11-utils xdotool imagemagick openbox ardour clang libclang-rt-14-dev llvm valgrind)
 # Windows: the cross compiler with posix threads, zlib for it, Debian's source-package unpacker for
 # libpng and libjpeg, and Wine to run the Windows tests.

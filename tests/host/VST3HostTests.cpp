@@ -196,6 +196,35 @@ TEST_F (VST3Host, ShowsTheThreeParametersWithTheirChoiceTextsAndTheWrappersBypas
     EXPECT_EQ (mode.getValue(), 0.0f);
 }
 
+namespace
+{
+/** The component's state inside what JUCE's host saves: base64 in an "IComponent" element. */
+std::string componentStateIn (const juce::MemoryBlock& hostState)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock bytes;
+
+    if (component == nullptr || ! bytes.fromBase64Encoding (component->getAllSubText()))
+        ADD_FAILURE() << "no component state in the host's state";
+
+    return { static_cast<const char*> (bytes.getData()), bytes.getSize() };
+}
+
+/** What JUCE's host hands to its setStateInformation: the component's own state block, base64 in an
+    "IComponent" element, which the host passes on to the plug-in as it is. */
+juce::MemoryBlock hostStateHolding (const std::string& componentState)
+{
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")
+        ->addTextElement (juce::MemoryBlock (componentState.data(), componentState.size()).toBase64Encoding());
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (hostState, block);
+    return block;
+}
+} // namespace
+
 TEST_F (VST3Host, StateSavedByOneInstanceRestoresIntoAnother)
 {
     auto first = createInstance();
@@ -233,34 +262,12 @@ TEST_F (VST3Host, StateSavedByOneInstanceRestoresIntoAnother)
     EXPECT_EQ (parameterNamed (*second, "Listen To Destination").getValue(), 1.0f);
 
     // Inside the host's wrapping, the plug-in's own state names the models by id.
-    const auto hostState = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    ASSERT_NE (hostState, nullptr);
-    auto* component = hostState->getChildByName ("IComponent");
-    ASSERT_NE (component, nullptr);
-
-    juce::MemoryBlock componentState;
-    ASSERT_TRUE (componentState.fromBase64Encoding (component->getAllSubText()));
-    const auto ownState = juce::AudioProcessor::getXmlFromBinary (componentState.getData(), (int) componentState.getSize());
+    const auto componentState = componentStateIn (state);
+    const auto ownState = juce::AudioProcessor::getXmlFromBinary (componentState.data(), (int) componentState.size());
     ASSERT_NE (ownState, nullptr);
     EXPECT_EQ (ownState->getStringAttribute ("sourceModelId"), sourceId (200));
     EXPECT_EQ (ownState->getStringAttribute ("destinationModelId"), targetId (350));
 }
-
-namespace
-{
-/** What JUCE's host hands to its setStateInformation: the component's own state block, base64 in an
-    "IComponent" element, which the host passes on to the plug-in as it is. */
-juce::MemoryBlock hostStateHolding (const std::string& componentState)
-{
-    juce::XmlElement hostState ("VST3PluginState");
-    hostState.createNewChildElement ("IComponent")
-        ->addTextElement (juce::MemoryBlock (componentState.data(), componentState.size()).toBase64Encoding());
-
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (hostState, block);
-    return block;
-}
-} // namespace
 
 // Text that ends inside a character reference made JUCE's XML parser read past the end of the
 // text. Under valgrind (see tests/host/CMakeLists.txt) this shows the bundle reads nothing it
@@ -320,6 +327,151 @@ TEST_F (VST3Host, StatesClaimingHugeBinaryAttributesRestoreWithoutThem)
         juce::MemoryBlock saved;
         instance->getStateInformation (saved);
         EXPECT_LT (saved.getSize(), 1024u * 1024u) << claim;
+    }
+}
+
+namespace
+{
+std::string littleEndian64 (juce::uint64 value)
+{
+    std::string bytes;
+
+    for (int i = 0; i < 8; ++i)
+        bytes += (char) ((value >> (8 * i)) & 0xffu);
+
+    return bytes;
+}
+
+/** The end of a trailer: a size field that claims the given size, then the identifier. */
+std::string privateDataTail (juce::uint64 claimedSize)
+{
+    return littleEndian64 (claimedSize) + "JUCEPrivateData";
+}
+
+/** A trailer framed as JUCE's wrapper frames it: eight zero bytes, the tree, its size. */
+std::string privateDataTrailer (const std::string& tree)
+{
+    return std::string (8, '\0') + tree + privateDataTail (tree.size());
+}
+
+/** A tree of the wrapper's type with the given bytes after its type. */
+std::string privateDataTree (const std::string& afterType)
+{
+    return std::string ("JUCEPrivateData", 16) + afterType;
+}
+
+/** The plug-in's own block at the start of a component's state, as long as its header says. */
+std::string ownStateIn (const std::string& componentState)
+{
+    return componentState.substr (0, 9 + juce::ByteOrder::littleEndianInt (componentState.data() + 4));
+}
+
+// JUCE's compressed int: the count of bytes that follow, then those bytes, little-endian.
+const std::string largestCount { "\x04\xff\xff\xff\x7f", 5 };
+
+std::string nestedPrivateData (int depth)
+{
+    std::string tree = privateDataTree (std::string ("\0\x01\x01", 3));
+
+    for (int i = 0; i < depth; ++i)
+        tree += std::string ("a\0\0\x01\x01", 5);
+
+    return privateDataTrailer (tree);
+}
+
+void processOneBlock (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    instance.prepareToPlay (48000.0, 512);
+    instance.processBlock (buffer, midi);
+    instance.releaseResources();
+}
+} // namespace
+
+// JUCE's VST3 wrapper read the trailer it keeps behind the plug-in's state (its own bypass) before
+// any code of the plug-in's ran, and trusted every size and count in it: these blocks took the
+// host down, held it for a minute and a half, asked for gigabytes or had the plug-in read beyond
+// the block. A trailer that does not fit, or holds what the wrapper never writes, is now ignored:
+// the bypass stays, and the bytes before the trailer restore as they would alone. Under valgrind
+// (tests/host/CMakeLists.txt) they also read nothing outside the block.
+TEST_F (VST3Host, PrivateDataTrailersThatDoNotFitOrHoldNoBypassAreIgnored)
+{
+    auto saving = createInstance();
+    ASSERT_NE (saving, nullptr);
+    parameterNamed (*saving, "My Headphones").setValueNotifyingHost (3.0f / 329.0f);
+    parameterNamed (*saving, "Flat Or Headphones To Experience").setValueNotifyingHost (4.0f / 408.0f);
+    juce::MemoryBlock saved;
+    saving->getStateInformation (saved);
+    const auto ownState = ownStateIn (componentStateIn (saved));
+    ASSERT_GT (ownState.size(), 200u);
+
+    const auto bypassHolding = [] (const std::string& value)
+    { return privateDataTrailer (privateDataTree (std::string ("\x01\x01", 2) + "Bypass" + '\0' + value + std::string ("\0", 1))); };
+
+    struct Shape
+    {
+        const char* label;
+        std::string componentState;
+        bool restoresTheState;
+    };
+
+    const Shape shapes[] {
+        { "a size of 2^44 + 4096 alone (23 bytes)", privateDataTail (0x0000100000001000ull), false },
+        { "the same behind a real state", ownState + privateDataTail (0x0000100000001000ull), true },
+        { "a size of 16 alone", privateDataTail (16), false },
+        { "a size of 16 behind a real state", ownState + privateDataTail (16), true },
+        { "a size of -8 alone", privateDataTail (~juce::uint64 { 7 }), false },
+        { "a size of -8 behind a real state", ownState + privateDataTail (~juce::uint64 { 7 }), true },
+        { "a size that wraps to leave 4096 bytes", ownState + privateDataTail ((juce::uint64) ownState.size() - 8 - 4096), true },
+        { "a property count of 2^31 - 1 (52 bytes)", privateDataTrailer (privateDataTree (largestCount)), false },
+        { "a tree nested 20000 deep", ownState + nestedPrivateData (20000), true },
+        { "a tree nested 50000 deep", ownState + nestedPrivateData (50000), true },
+        { "an array claiming 2^31 - 1 elements", ownState + bypassHolding (std::string ("\x01\x06\x07", 3) + largestCount), true },
+        { "a block of bytes claiming 2 GiB", ownState + bypassHolding (largestCount + "\x08"), true },
+    };
+
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    auto& source = parameterNamed (*instance, "My Headphones");
+    auto& destination = parameterNamed (*instance, "Flat Or Headphones To Experience");
+
+    for (const auto& shape : shapes)
+    {
+        source.setValueNotifyingHost (0.0f);
+        destination.setValueNotifyingHost (0.0f);
+
+        const auto hostState = hostStateHolding (shape.componentState);
+        EXPECT_NO_THROW (instance->setStateInformation (hostState.getData(), (int) hostState.getSize())) << shape.label;
+
+        const auto expectedRow = shape.restoresTheState ? 3 : 0;
+        EXPECT_EQ (source.getCurrentValueAsText(), juce::String::fromUTF8 (sourceModels[(size_t) expectedRow].name)) << shape.label;
+        EXPECT_EQ (destination.getCurrentValueAsText(), shape.restoresTheState ? juce::String::fromUTF8 (destinationModels[3].name) : "FLAT - Correct My Headphones To A Neutral Response") << shape.label;
+        EXPECT_EQ (parameterNamed (*instance, "Bypass").getValue(), 0.0f) << shape.label;
+    }
+}
+
+// The trailer the wrapper writes still brings the wrapper's bypass back.
+TEST_F (VST3Host, BypassSavedInThePrivateDataTrailerRestores)
+{
+    for (const bool bypassed : { true, false })
+    {
+        auto first = createInstance();
+        auto second = createInstance();
+        ASSERT_TRUE (first != nullptr && second != nullptr);
+
+        // The host hands a parameter's change to the plug-in's processing with the next block.
+        parameterNamed (*first, "Bypass").setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+        processOneBlock (*first);
+        parameterNamed (*second, "Bypass").setValueNotifyingHost (bypassed ? 0.0f : 1.0f);
+        processOneBlock (*second);
+
+        juce::MemoryBlock state;
+        first->getStateInformation (state);
+        second->setStateInformation (state.getData(), (int) state.getSize());
+
+        EXPECT_EQ (parameterNamed (*second, "Bypass").getValue(), bypassed ? 1.0f : 0.0f) << "saved with Bypass " << (bypassed ? "on" : "off");
     }
 }
 
