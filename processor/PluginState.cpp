@@ -38,6 +38,24 @@ void dropNonFiniteNumbers (juce::XmlElement& element)
         dropNonFiniteNumbers (*child);
 }
 
+// A root tag is taken whatever the case of its letters ("state" as well), as JUCE's hasTagName
+// takes it. JUCE folds case through the C library, which follows the host's locale: under a UTF-8
+// locale a long s (U+017F) followed by "TATE" passes for "STATE", and every later save would write
+// it. Only ASCII letters are folded here, the same in every locale.
+bool equalsIgnoringAsciiCase (const juce::String& a, const juce::String& b)
+{
+    const auto lower = [] (juce::juce_wchar c)
+    { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+
+    auto p = a.getCharPointer(), q = b.getCharPointer();
+
+    for (; ! p.isEmpty() && ! q.isEmpty(); ++p, ++q)
+        if (lower (*p) != lower (*q))
+            return false;
+
+    return p.isEmpty() && q.isEmpty();
+}
+
 // The stored text may be anything ("inf", "nan", 1e300): it is brought into [0, 1] before the
 // rounding, so that lround always sees a finite value. NaN reads as 0.
 int legacyIndex (double normalisedValue, int lastIndex)
@@ -121,7 +139,7 @@ void LarkspurAudioProcessor::setStateInformation (const void* data, int sizeInBy
 {
     const auto xml = readScreenedStateXml (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    if (xml == nullptr || ! equalsIgnoringAsciiCase (xml->getTagName(), parameters.state.getType().toString()))
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);

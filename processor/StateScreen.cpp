@@ -2,17 +2,19 @@
 
 #include "common/NumberText.h"
 #include "common/Utf8Text.h"
+#include "processor/StateText.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <algorithm>
-#include <cctype>
+#include <optional>
 #include <string_view>
 
 namespace
 {
 constexpr int blockHeaderSize = 8;
-constexpr int maximumElementCount = 256;
+
+// "VC2!", which JUCE's copyXmlToBinary writes at the start of every block.
+constexpr juce::uint32 stateBlockMagic = 0x21324356;
 
 // A real element holds at most five attributes (the root: the version, the two ids and the two
 // legacy values). JUCE's XmlElement finds an attribute by walking its list from the start, and so
@@ -25,102 +27,36 @@ constexpr int maximumAttributesPerElement = 64;
 // std::bad_alloc, "2000000000." asks for gigabytes. This plug-in never writes such an attribute.
 const juce::String binaryAttributePrefix { "base64:" };
 
-// JUCE's XML parser reads a character reference up to its ';' and then steps over the character
-// that ended it, so a reference that breaks off ("&#x" at the end of the text, "&#x1 ") makes it step
-// over whatever follows, the end of the text included. It also stops counting at 8 hexadecimal or 12
-// decimal digits and reads a longer reference as another character. Any other entity it takes, up
-// to the next ';', for text to parse as XML when it begins with '<': a reference inside, whole in
-// the state's text, is cut at that ';' and read past its end. JUCE itself writes only its five
-// named entities and "&#" decimal digits ";" (for every character outside plain ASCII in an
-// attribute value, say), and a state declares no entity of its own.
-constexpr size_t longestHexReference = 8;
-constexpr size_t longestDecimalReference = 12;
-
-bool isPredefinedEntity (std::string_view reference)
-{
-    // JUCE compares them ignoring case.
-    for (const std::string_view name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
-        if (reference.size() >= name.size()
-            && std::equal (name.begin(), name.end(), reference.begin(), [] (char a, char b)
-                           { return a == (char) std::tolower ((unsigned char) b); }))
-            return true;
-
-    return false;
-}
-
-bool hasOnlyWellFormedReferences (std::string_view text)
-{
-    for (auto start = text.find ('&'); start != std::string_view::npos; start = text.find ('&', start + 1))
-    {
-        if (text.substr (start + 1, 1) != "#")
-        {
-            if (! isPredefinedEntity (text.substr (start + 1)))
-                return false;
-
-            continue;
-        }
-
-        auto digits = text.substr (start + 2);
-        const auto isHex = ! digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
-
-        if (isHex)
-            digits.remove_prefix (1);
-
-        const auto length = digits.find_first_not_of (isHex ? "0123456789abcdefABCDEF" : "0123456789");
-
-        if (length == 0 || length == std::string_view::npos || digits[length] != ';'
-            || length > (isHex ? longestHexReference : longestDecimalReference))
-            return false;
-    }
-
-    return true;
-}
-
-// Screens a block before JUCE parses its text. JUCE's XML parser accepts a document that ends
-// inside its root element, so a block that holds less text than its header announces (one cut
-// short) would restore part of a state. It also descends once per nesting level and expands the
-// entities of a document type declaration recursively, so a few crafted bytes could exhaust the
-// stack of the host's thread. Text behind a processing instruction makes it rewind to that
-// instruction for ever, and text that is not UTF-8, or a character reference that is not whole,
-// makes JUCE read past the end of the text. A state never declares a document type, holds no
-// processing instruction beyond the XML declaration at its very start, and holds a handful of
-// elements.
-bool isSafeToParse (const void* data, int sizeInBytes)
+// The text of a block that JUCE's own reader would take (header, a length within the block),
+// up to the first zero byte, where JUCE's text ends; nothing for any other block. JUCE's XML
+// parser descends once per nesting level, expands a document type's entities recursively, loops
+// for ever behind a processing instruction and reads past the end of text that is not UTF-8:
+// only a state's own kind of text reaches it (see StateText.h).
+std::optional<std::string_view> screenedText (const void* data, int sizeInBytes)
 {
     if (sizeInBytes <= blockHeaderSize || sizeInBytes > maximumStateSize)
-        return false;
+        return {};
+
+    if (juce::ByteOrder::littleEndianInt (data) != stateBlockMagic)
+        return {};
 
     const auto textLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
 
-    if (textLength > (juce::uint32) (sizeInBytes - blockHeaderSize))
-        return false;
+    // A block cut short holds less text than its header announces.
+    if (textLength == 0 || textLength > (juce::uint32) (sizeInBytes - blockHeaderSize))
+        return {};
 
-    // JUCE's text ends at the first zero byte.
     auto text = std::string_view (static_cast<const char*> (data) + blockHeaderSize, textLength);
     text = text.substr (0, text.find ('\0'));
 
-    if (! isValidUtf8 (text) || ! hasOnlyWellFormedReferences (text))
-        return false;
+    if (! isValidUtf8 (text) || ! isWellFormedStateText (text))
+        return {};
 
-    const auto declarationEnd = text.rfind ("<?xml", 0) == 0 ? std::string_view ("<?xml").size() : 0;
-
-    if (text.find ("<?", declarationEnd) != std::string_view::npos)
-        return false;
-
-    if (text.find ("<!DOCTYPE") != std::string_view::npos)
-        return false;
-
-    int elementCount = 0;
-
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '<' && (i + 1 == text.size() || text[i + 1] != '/') && ++elementCount > maximumElementCount)
-            return false;
-
-    return true;
+    return text;
 }
 
 // JUCE's parser is more lenient than XML: it takes a name that begins with a digit, a hyphen or a
-// point, or holds letters that XML names do not, and JUCE asserts on every later save of one.
+// point, and JUCE asserts on every later save of one.
 bool isDroppedAttribute (const juce::String& name)
 {
     return name.startsWith (binaryAttributePrefix) || ! juce::XmlElement::isValidXmlName (name);
@@ -189,12 +125,16 @@ bool screenElement (juce::XmlElement& element)
 
 std::unique_ptr<juce::XmlElement> readScreenedStateXml (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || ! isSafeToParse (data, sizeInBytes))
+    const auto text = data != nullptr ? screenedText (data, sizeInBytes) : std::nullopt;
+
+    if (! text.has_value())
         return {};
 
-    auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    juce::XmlDocument document (juce::String::fromUTF8 (text->data(), (int) text->size()));
+    auto xml = document.getDocumentElement();
 
-    if (xml == nullptr || ! screenElement (*xml))
+    // The parser recovers from some faults and reports them only here.
+    if (xml == nullptr || document.getLastParseError().isNotEmpty() || ! screenElement (*xml))
         return {};
 
     return xml;

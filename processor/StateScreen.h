@@ -17,10 +17,12 @@
 inline constexpr int maximumStateSize = 64 * 1024;
 
 /** Reads a state block into XML, or returns nothing when the block is refused: not a block JUCE
-    wrote (header, length, well-formed text), larger than maximumStateSize, holding more elements
-    or attributes than any state could, a number JUCE's reader cannot read, or an element that
-    repeats an attribute. What JUCE's tree cannot hold as it came is dropped instead: attributes
-    that it would decode as binary data, attributes and elements whose names are not XML names, and
-    text. The cost is linear in the block's size. Any thread; never throws.
+    wrote (header, length), larger than maximumStateSize, text that is not UTF-8 or not a whole
+    document of a state's kind (isWellFormedStateText), an error JUCE's parser reports, an element
+    holding more attributes than any state could, a number JUCE's reader cannot read, or an element
+    that repeats an attribute. What JUCE's tree cannot hold as it came is dropped instead:
+    attributes that it would decode as binary data, attributes and elements whose names are not XML
+    names, and text. The cost is linear in the block's size, and the answer is the same in every
+    locale. Any thread; never throws.
 */
 std::unique_ptr<juce::XmlElement> readScreenedStateXml (const void* data, int sizeInBytes);

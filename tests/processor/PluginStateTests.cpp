@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace
 {
@@ -453,7 +455,7 @@ TEST_F (PluginState, OddValuesInsideAWellFormedStateGiveSoundValues)
 
     const Case cases[] {
         { "length field short of the text", withHeader (stateBlock (unknownIds, "11", "12", "0"), blockMagic, 40), std::nullopt },
-        { "text after the root", blockOf ("<STATE/><STATE sourceModelId=\"x\"/>"), Values { 0, 0, false } },
+        { "text after the root, which JUCE's parser leaves unread", blockOf ("<STATE/><STATE sourceModelId=\"x\"/>"), distinct },
         { "non-numeric values", stateBlock (unknownIds, "abc", "x1", "yes"), Values { 0, 0, false } },
         { "empty values", stateBlock (unknownIds, "", "", ""), Values { 0, 0, false } },
         { "NaN values", stateBlock (unknownIds, "nan", "NaN", "nan"), Values { 0, 25, false } },
@@ -719,4 +721,134 @@ TEST_F (PluginState, RandomBytesAndMutatedStatesNeverLeaveAnUnsoundProcessor)
     }
 
     expectSound (processor, "after the random blocks");
+}
+
+// JUCE's parser hands back the part of a damaged text it could read, without an error, and that
+// part named the models: a project damaged on the disk reopened on them.
+TEST_F (PluginState, TextsThatJuceReadsOnlyInPartChangeNothing)
+{
+    const auto ids = attribute ("sourceModelId", sourceId (3)) + " " + attribute ("destinationModelId", targetId (4));
+    const auto whole = ("<STATE " + ids + "><PARAM id=\"mode\" value=\"0\"/></STATE>").toStdString();
+    const auto startTag = ("<STATE " + ids).toStdString();
+
+    auto zeroAfterTheAttributes = blockOf (startTag + " x=\"1\"/>");
+    static_cast<char*> (zeroAfterTheAttributes.getData())[8 + startTag.size()] = '\0';
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] {
+        { "an unquoted value", blockOf (startTag + " x=1><PARAM id=\"mode\" value=\"0\"/></STATE>") },
+        { "text cut inside the root's start tag", blockOf (startTag) },
+        { "a zero byte after the root's attributes", zeroAfterTheAttributes },
+        { "a length field shorter than the text", withHeader (blockOf (whole), blockMagic, (juce::uint32) startTag.size() + 1) },
+    };
+
+    ASSERT_EQ (restored (blockOf (whole)), (Values { 3, 4, false }));
+
+    for (const auto& [label, block] : cases)
+    {
+        setValues (processor, distinct);
+        Access::clearCorrectionDirty (processor);
+
+        EXPECT_EQ (restored (block), distinct) << label;
+        EXPECT_FALSE (Access::isCorrectionDirty (processor)) << label;
+    }
+}
+
+// JUCE decodes a reference to no character into one at which its strings end: the value was
+// checked as "1e999" plus that character and saved as "1e999", which the next save dropped again.
+TEST_F (PluginState, ReferencesToNoCharacterAreRefusedAndSavesStayTheSame)
+{
+    const auto nines = [] (int count)
+    { return juce::String::repeatedString ("9", count); };
+
+    const std::pair<const char*, juce::String> cases[] {
+        { "a value ending in a reference beyond Unicode", "<STATE x=\"1e999&#x80000000;\"/>" },
+        { "a smaller one", "<STATE x=\"1e999&#x4000000;\"/>" },
+        { "a decimal one", "<STATE x=\"1e999&#2147483648;\"/>" },
+        { "a legacy source of 980 digits", "<STATE source=\"" + nines (980) + "&#x80000000;\"/>" },
+        { "a parameter value of 430 digits", "<STATE><PARAM id=\"source\" value=\"" + nines (430) + "&#x4000000;\"/></STATE>" },
+    };
+
+    for (const auto& [label, text] : cases)
+    {
+        setValues (processor, distinct);
+        Access::clearCorrectionDirty (processor);
+
+        EXPECT_EQ (restored (blockOf (text.toStdString())), distinct) << label;
+        EXPECT_FALSE (Access::isCorrectionDirty (processor)) << label;
+        EXPECT_EQ (findUnsoundness (processor), juce::String()) << label;
+    }
+}
+
+namespace
+{
+/** Sets the C library's locale for as long as it lives, as a host's toolkit does at its start. */
+class ScopedLocale
+{
+public:
+    explicit ScopedLocale (const char* name)
+        : previous (std::setlocale (LC_ALL, nullptr))
+        , succeeded (std::setlocale (LC_ALL, name) != nullptr)
+    {
+    }
+
+    ~ScopedLocale() { std::setlocale (LC_ALL, previous.c_str()); }
+
+    const bool& isSet() const { return succeeded; }
+
+private:
+    std::string previous;
+    bool succeeded;
+};
+
+/** A UTF-8 locale of this system's, or nothing. */
+const char* findUtf8Locale()
+{
+    for (const auto* name : { "C.UTF-8", "en_US.UTF-8", ".UTF-8", ".65001" })
+        if (const ScopedLocale locale (name); locale.isSet())
+            return name;
+
+    return nullptr;
+}
+} // namespace
+
+// JUCE reads names and folds their case through the C library, which follows the host's locale:
+// a host that set a UTF-8 locale took a root of a long s and "TATE" for "STATE" and saved it so
+// ever after, and the same project in a host of the C locale then lost its models.
+TEST_F (PluginState, StatesRestoreTheSameInEveryLocale)
+{
+    const auto* utf8Locale = findUtf8Locale();
+
+    if (utf8Locale == nullptr)
+        GTEST_SKIP() << "this system has no UTF-8 locale";
+
+    const auto ids = attribute ("sourceModelId", sourceId (3)) + " " + attribute ("destinationModelId", targetId (4));
+    const juce::String texts[] {
+        "<" + juce::String (juce::CharPointer_UTF8 ("\xc5\xbf")) + "TATE " + ids + "/>",
+        "<STATE " + ids + " " + juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9")) + "=\"1\"/>",
+        "<STATE " + ids + "><" + juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9")) + "/></STATE>",
+        "<STATE" + juce::String (juce::CharPointer_UTF8 ("\xe3\x80\x80")) + ids + "/>",
+        "<state " + ids + "/>",
+    };
+
+    for (const auto& text : texts)
+    {
+        const auto restoreIn = [&] (const char* locale)
+        {
+            const ScopedLocale scoped (locale);
+            LarkspurAudioProcessor restoring;
+            setValues (restoring, distinct);
+            restore (restoring, blockOf (text.toStdString()));
+            return std::make_pair (valuesOf (restoring), save (restoring));
+        };
+
+        const auto inC = restoreIn ("C");
+        const auto inUtf8 = restoreIn (utf8Locale);
+
+        EXPECT_EQ (inUtf8.first, inC.first) << text;
+        EXPECT_EQ (inUtf8.second, inC.second) << text;
+    }
+
+    // The root's case still does not matter, in either.
+    const ScopedLocale scoped (utf8Locale);
+    EXPECT_EQ (restored (blockOf (texts[4].toStdString())), (Values { 3, 4, false }));
 }

@@ -101,6 +101,14 @@ juce::String findUnsoundness (LarkspurAudioProcessor& processor)
                    + juce::String (reloadedParameter->getValue());
     }
 
+    // A project saved again without a change must not drift from one save to the next.
+    juce::MemoryBlock savedAgain;
+    reloaded.getStateInformation (savedAgain);
+
+    if (savedAgain != state)
+        return "the saved state, restored and saved again, becomes " + savedAgain.toString().substring (8).quoted() + " instead of "
+               + state.toString().substring (8).quoted();
+
     if (auto problem = findUnsoundOutput (processor); problem.isNotEmpty())
         return problem;
 
