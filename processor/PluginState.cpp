@@ -14,6 +14,7 @@ const juce::Identifier destinationIdAttribute { "destinationModelId" };
 const juce::Identifier parameterElement { "PARAM" };
 const juce::Identifier parameterIdAttribute { "id" };
 const juce::Identifier parameterValueAttribute { "value" };
+constexpr const char* parameterIds[] { ParameterIDs::source, ParameterIDs::destination, ParameterIDs::mode };
 
 // States written before the model ids hold the two choices as normalised values, mapped onto
 // the first 100 source rows and the first 201 destination indices.
@@ -64,22 +65,41 @@ int legacyIndex (double normalisedValue, int lastIndex)
     return (int) std::lround (clamped * lastIndex);
 }
 
-// JUCE's parameter tree would hand a stored "nan" on to the parameter itself, and the host would
-// see a value that is not a number. Such a value is dropped, so the parameter takes its default.
-void dropNaNParameterValues (juce::ValueTree& tree)
+// JUCE's parameter tree binds each parameter to the last child of the root that carries the
+// parameter's ID, whatever the child's type, and takes the value from there. An earlier one stayed
+// in the tree, and JUCE moves the binding to whichever of them changes next, so a state saved
+// again drifted from its last save. Only the child that JUCE reads is kept. A "nan" in it would
+// reach the parameter itself, and the host would see a value that is not a number: such a value
+// is dropped, so the parameter takes its default.
+void keepTheParameterChildrenJuceReads (juce::ValueTree& tree)
 {
-    for (auto child : tree)
-        if (child.hasType (parameterElement) && std::isnan (static_cast<float> (child.getProperty (parameterValueAttribute))))
-            child.removeProperty (parameterValueAttribute, nullptr);
+    for (const auto* id : parameterIds)
+    {
+        juce::ValueTree read;
+
+        for (int i = tree.getNumChildren(); --i >= 0;)
+        {
+            if (tree.getChild (i).getProperty (parameterIdAttribute).toString() != id)
+                continue;
+
+            if (read.isValid())
+                tree.removeChild (i, nullptr);
+            else
+                read = tree.getChild (i);
+        }
+
+        if (read.isValid() && std::isnan (static_cast<float> (read.getProperty (parameterValueAttribute))))
+            read.removeProperty (parameterValueAttribute, nullptr);
+    }
 }
 
 // JUCE's parameter tree writes a parameter's value into the tree only when the value changes, so a
 // restored text that takes a parameter where it already stood ("inf" for "mode" while it is on)
-// stays in the tree, and a save would write it again. A save writes the parameters' own values. The
-// tree gives each parameter the first child that carries its ID, whatever that child's type.
+// stays in the tree, and a save would write it again. A save writes the parameters' own values into
+// the one child that carries each parameter's ID.
 void writeParameterValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters)
 {
-    for (const auto* id : { ParameterIDs::source, ParameterIDs::destination, ParameterIDs::mode })
+    for (const auto* id : parameterIds)
         if (auto child = state.getChildWithProperty (parameterIdAttribute, id); child.isValid())
             child.setProperty (parameterValueAttribute, parameters.getRawParameterValue (id)->load(), nullptr);
 }
@@ -102,7 +122,7 @@ juce::ValueTree withOwnContentOnly (const juce::ValueTree& state)
     for (const auto& attribute : { stateVersionAttribute, sourceIdAttribute, destinationIdAttribute })
         own.setProperty (attribute, state.getProperty (attribute), nullptr);
 
-    for (const auto* id : { ParameterIDs::source, ParameterIDs::destination, ParameterIDs::mode })
+    for (const auto* id : parameterIds)
         if (const auto child = state.getChildWithProperty (parameterIdAttribute, id); child.isValid())
             own.appendChild ({ parameterElement, { { parameterIdAttribute, id }, { parameterValueAttribute, child.getProperty (parameterValueAttribute) } } }, nullptr);
 
@@ -149,7 +169,7 @@ void LarkspurAudioProcessor::setStateInformation (const void* data, int sizeInBy
     const auto legacySource = static_cast<double> (tree.getProperty (legacySourceAttribute, 0.0));
     const auto legacyDestination = static_cast<double> (tree.getProperty (legacyDestinationAttribute, 0.0));
 
-    dropNaNParameterValues (tree);
+    keepTheParameterChildrenJuceReads (tree);
     parameters.replaceState (tree);
 
     if (sourceId.isEmpty())

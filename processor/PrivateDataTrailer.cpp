@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr std::string_view trailerIdentifier { "JUCEPrivateData" };
-constexpr std::string_view treeType { "JUCEPrivateData" };
+// The trailer's identifier at the block's very end, and the type of its tree.
+constexpr std::string_view privateDataName { "JUCEPrivateData" };
 constexpr std::string_view bypassProperty { "Bypass" };
 constexpr size_t sizeFieldBytes = 8;
 
@@ -148,7 +148,7 @@ std::optional<bool> readBypass (std::string_view tree)
 {
     TreeReader reader (tree);
 
-    if (reader.readText() != treeType)
+    if (reader.readText() != privateDataName)
         return {};
 
     const auto propertyCount = reader.readCount();
@@ -195,9 +195,9 @@ std::optional<bool> readBypass (std::string_view tree)
 PrivateDataTrailer readPrivateDataTrailer (const void* data, size_t sizeInBytes)
 {
     const std::string_view block (static_cast<const char*> (data), data != nullptr ? sizeInBytes : 0);
-    const auto tailSize = sizeFieldBytes + trailerIdentifier.size();
+    const auto tailSize = sizeFieldBytes + privateDataName.size();
 
-    if (block.size() < tailSize || block.substr (block.size() - trailerIdentifier.size()) != trailerIdentifier)
+    if (block.size() < tailSize || block.substr (block.size() - privateDataName.size()) != privateDataName)
         return { block.size(), {} };
 
     const auto beforeTail = block.size() - tailSize;

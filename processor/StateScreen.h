@@ -22,7 +22,7 @@ inline constexpr int maximumStateSize = 64 * 1024;
     holding more attributes than any state could, a number JUCE's reader cannot read, or an element
     that repeats an attribute. What JUCE's tree cannot hold as it came is dropped instead:
     attributes that it would decode as binary data, attributes and elements whose names are not XML
-    names, and text. The cost is linear in the block's size, and the answer is the same in every
-    locale. Any thread; never throws.
+    names, and text. The screen's own checks are linear in the block's size, and the answer is the
+    same in every locale. Any thread; never throws.
 */
 std::unique_ptr<juce::XmlElement> readScreenedStateXml (const void* data, int sizeInBytes);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -851,4 +852,39 @@ TEST_F (PluginState, StatesRestoreTheSameInEveryLocale)
     // The root's case still does not matter, in either.
     const ScopedLocale scoped (utf8Locale);
     EXPECT_EQ (restored (blockOf (texts[4].toStdString())), (Values { 3, 4, false }));
+}
+
+// JUCE's parameter tree reads each parameter from the last child of the root that carries its ID,
+// whatever the child's type, and left the others in the tree, where its later writes moved from
+// one to another: a state saved again drifted from its last save (found by StateFuzzer). Only the
+// child it reads is kept, and a "nan" in it is dropped as anywhere else.
+TEST_F (PluginState, OnlyTheParameterChildrenJuceReadsAreKept)
+{
+    const auto root = "<STATE " + attribute ("sourceModelId", "x") + " " + attribute ("destinationModelId", "FLAT") + ">";
+    const auto mode = juce::String ("<PARAM id=\"mode\" value=\"1\"/></STATE>");
+
+    const std::tuple<const char*, juce::String, Values> cases[] {
+        { "a second child without a value", "<STATE sourceModelId=\"x\"><PARAM id=\"source\" value=\"0.0\"/><PARAM id=\"source\"/></STATE>", { 0, 0, false } },
+        { "the later of two values", root + "<PARAM id=\"source\" value=\"5\"/><PARAM id=\"source\" value=\"9\"/>" + mode, { 9, 0, true } },
+        { "a later child of another type", root + "<PARAM id=\"source\" value=\"5\"/><OTHER id=\"source\" value=\"11\"/>" + mode, { 11, 0, true } },
+        { "a later child of another type holding nan", root + "<PARAM id=\"source\" value=\"5\"/><OTHER id=\"source\" value=\"nan\"/>" + mode, { 0, 0, true } },
+    };
+
+    for (const auto& [label, text, expected] : cases)
+    {
+        // A new instance, as a host makes to open a project: the drift showed there.
+        LarkspurAudioProcessor opening;
+        restore (opening, blockOf (text.toStdString()));
+        ASSERT_EQ (valuesOf (opening), expected) << label;
+        EXPECT_EQ (findUnsoundness (opening), juce::String()) << label;
+
+        const auto xml = xmlOf (save (opening));
+        ASSERT_NE (xml, nullptr) << label;
+        int sourceChildren = 0;
+
+        for (const auto* child : xml->getChildIterator())
+            sourceChildren += child->getStringAttribute ("id") == "source" ? 1 : 0;
+
+        EXPECT_EQ (sourceChildren, 1) << label;
+    }
 }

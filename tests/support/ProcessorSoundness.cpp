@@ -38,6 +38,12 @@ juce::String findNonFiniteNumber (const juce::XmlElement& element)
     return {};
 }
 
+// The XML text of a state block the plug-in saved, between the header and the closing zero byte.
+juce::String textOf (const juce::MemoryBlock& state)
+{
+    return state.getSize() > 9 ? juce::String::fromUTF8 (static_cast<const char*> (state.getData()) + 8, (int) state.getSize() - 9) : juce::String();
+}
+
 juce::String findUnsoundSavedValue (const juce::MemoryBlock& state)
 {
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
@@ -106,8 +112,7 @@ juce::String findUnsoundness (LarkspurAudioProcessor& processor)
     reloaded.getStateInformation (savedAgain);
 
     if (savedAgain != state)
-        return "the saved state, restored and saved again, becomes " + savedAgain.toString().substring (8).quoted() + " instead of "
-               + state.toString().substring (8).quoted();
+        return "the saved state, restored and saved again, becomes " + textOf (savedAgain).quoted() + " instead of " + textOf (state).quoted();
 
     if (auto problem = findUnsoundOutput (processor); problem.isNotEmpty())
         return problem;
