@@ -1,8 +1,10 @@
 #include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/NoticeAddress.h"
+#include "tests/support/NoticeFetches.h"
 #include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/StalledNoticeCheck.h"
+#include "tests/support/StoredUiState.h"
 #include "tests/support/TestHelpers.h"
 
 #include "editor/preferences/UiStateFile.h"
@@ -59,14 +61,6 @@ protected:
                                     10000);
     }
 
-    bool waitForFetchToEnd()
-    {
-        const auto ended = runMessageLoopUntil ([&]
-                                                { return ! Access::isFetchingNotice (*editor); },
-                                                15000);
-        return ended && drainMessageQueue();
-    }
-
     // The time of the last check in the user's file, as every editor reads it.
     static void storeLastCheck (juce::int64 time)
     {
@@ -87,13 +81,6 @@ protected:
         }
 
         return done();
-    }
-
-    static juce::int64 storedLastCheck()
-    {
-        UiState state;
-        EXPECT_TRUE (readUiStateFile (state));
-        return state.noticeLastCheckMs;
     }
 
     juce::String buttonText() { return Access::webToolButton (*editor).getButtonText(); }
@@ -149,7 +136,7 @@ TEST_F (EditorNotice, ADueCheckIsSavedFirstAndItsAnswerReachesTheButtonThroughTh
         EXPECT_EQ (buttonText(), juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2);
     }
 
-    ASSERT_TRUE (waitForFetchToEnd());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
     EXPECT_TRUE (Access::webToolButton (*editor).isVisible());
     EXPECT_EQ (buttonText(), "Spring\nNEW FILTERS");
     EXPECT_EQ (buttonLink(), prefix + "go/lk-push/spring?release=beta-0.6&os=windows&format=vst3");
@@ -203,7 +190,7 @@ TEST_F (EditorNotice, ACheckWithinThePeriodFetchesNothing)
     openEditor();
     EXPECT_GE (Access::noticeLastCheckMs (*editor), notDue + 59 * minute);
     ASSERT_TRUE (waitForRequests (1));
-    ASSERT_TRUE (waitForFetchToEnd());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
     EXPECT_EQ (server.connectionCount(), 1);
 }
 
@@ -224,16 +211,9 @@ TEST_F (EditorNotice, AnAnswerAfterTheEditorHasClosedIsKeptForTheNextWindow)
 
     // The fetch runs on without its editor (handed to the deleted editor, the notice would crash
     // here).
-    const juce::SharedResourcePointer<NoticeFetchOwner> fetches;
-    EXPECT_TRUE (fetches->isFetching());
+    EXPECT_TRUE (juce::SharedResourcePointer<NoticeFetchOwner>()->isFetching());
     holdAnswer = false;
-
-    // The server marks the answer sent only after writing it, which the fetch may have read by
-    // then: both are waited for.
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return answerSent && ! fetches->isFetching(); },
-                                      10000));
-    EXPECT_TRUE (drainMessageQueue());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
 
     UiState kept;
     ASSERT_TRUE (readUiStateFile (kept));
@@ -265,11 +245,7 @@ TEST_F (EditorNotice, AnAnswerAfterTheEditorHasClosedIsShownByAnotherOpenWindow)
     closeEditor();
     holdAnswer = false;
 
-    const juce::SharedResourcePointer<NoticeFetchOwner> fetches;
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return answerSent && ! fetches->isFetching(); },
-                                      10000));
-    EXPECT_TRUE (drainMessageQueue());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
 
     EXPECT_EQ (Access::webToolButton (*otherEditor).getButtonText(), "Shown\n" + juce::String (defaultNoticeLine2));
     EXPECT_EQ (Access::webToolButton (*otherEditor).getURL().toString (true), prefix + "news");
@@ -292,7 +268,7 @@ TEST_F (EditorNotice, ADisabledNoticeHidesTheButtonAndKeepsItsCaption)
     ASSERT_TRUE (Access::webToolButton (*editor).isVisible());
 
     ASSERT_TRUE (waitForRequests (1));
-    ASSERT_TRUE (waitForFetchToEnd());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
     EXPECT_FALSE (Access::noticeEnabled (*editor));
     EXPECT_FALSE (Access::webToolButton (*editor).isVisible());
     EXPECT_EQ (buttonText(), juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2);
@@ -305,7 +281,7 @@ TEST_F (EditorNotice, AHostileFetchedLinkFallsBackToTheMakersPage)
     openEditor();
 
     ASSERT_TRUE (waitForRequests (1));
-    ASSERT_TRUE (waitForFetchToEnd());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
     EXPECT_EQ (buttonText(), "Click\n" + juce::String (defaultNoticeLine2));
     EXPECT_EQ (buttonLink(), juce::String (defaultNoticeUrl));
 }

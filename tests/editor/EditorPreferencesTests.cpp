@@ -1,5 +1,6 @@
 #include "tests/support/CatalogueIds.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/StoredUiState.h"
 #include "tests/support/SymbolicLink.h"
 #include "tests/support/WatchedFifo.h"
 
@@ -162,25 +163,6 @@ int filesIn (const juce::File& folder)
 {
     return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*");
 }
-
-/** Why no symbolic link could be made here, or an empty text where one always can (and a test
-    that could not make one must fail). */
-juce::String whyNoLinkCanBeMade()
-{
-#if JUCE_WINDOWS
-    return runsUnderWine() ? "Wine makes no symbolic links: its CreateSymbolicLinkW is a stub that reports success"
-                           : "Windows makes symbolic links only in developer mode or for an administrator";
-#else
-    return {};
-#endif
-}
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    return bytes;
-}
 } // namespace
 
 // People keep their dotfiles in one folder and link them where programs look. The link stays, and
@@ -220,13 +202,8 @@ TEST_F (EditorPreferences, ALinkedFileStaysALinkAndTheFileItLeadsToHoldsTheChang
         if (c.fileExists)
             ASSERT_TRUE (c.file.replaceWithText (uiStateToText (stored)));
 
-        if (! makeSymbolicLink (link, c.linkTarget))
-        {
-            if (const auto reason = whyNoLinkCanBeMade(); reason.isNotEmpty())
-                GTEST_SKIP() << reason;
-
-            FAIL() << "no symbolic link was made";
-        }
+        if (! makeSymbolicLinkOrSkip (link, c.linkTarget))
+            return;
 
         dotfiles.getChildFile ("second-link.json").deleteFile();
         ASSERT_TRUE (makeSymbolicLink (dotfiles.getChildFile ("second-link.json"), "linked/larkspur.json"));
@@ -256,13 +233,8 @@ TEST_F (EditorPreferences, ALoopOfLinksIsLeftAsItIs)
     const auto other = link.getSiblingFile ("other.json");
     ASSERT_TRUE (link.getParentDirectory().createDirectory());
 
-    if (! makeSymbolicLink (link, "other.json"))
-    {
-        if (const auto reason = whyNoLinkCanBeMade(); reason.isNotEmpty())
-            GTEST_SKIP() << reason;
-
-        FAIL() << "no symbolic link was made";
-    }
+    if (! makeSymbolicLinkOrSkip (link, "other.json"))
+        return;
 
     ASSERT_TRUE (makeSymbolicLink (other, "ui-state.json"));
     reopenEditor();

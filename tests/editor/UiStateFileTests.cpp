@@ -1,4 +1,5 @@
 #include "tests/support/ScopedApplicationDataFolder.h"
+#include "tests/support/StoredUiState.h"
 #include "tests/support/WatchedFifo.h"
 
 #include "editor/preferences/UiStateFile.h"
@@ -11,13 +12,6 @@
 
 namespace
 {
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    return block;
-}
-
 // Hidden ones included: the temporary file is hidden.
 int countFilesBeside (const juce::File& file)
 {

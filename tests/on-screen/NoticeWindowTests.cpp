@@ -1,5 +1,6 @@
 #include "tests/support/EditorWindowFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/StoredUiState.h"
 
 #include "editor/preferences/UiStateFile.h"
 
@@ -20,13 +21,6 @@ protected:
         otherProcessor.editorBeingDeleted (otherEditor.get());
         otherEditor.reset();
         EditorWindow::TearDown();
-    }
-
-    static juce::int64 storedLastCheck()
-    {
-        UiState state;
-        EXPECT_TRUE (readUiStateFile (state));
-        return state.noticeLastCheckMs;
     }
 
     LoopbackHttpServer server { [] (LoopbackHttpServer::Exchange& exchange)
