@@ -1,5 +1,6 @@
 #include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/StoredUiState.h"
+#include "tests/support/TestHelpers.h"
 #include "tests/support/WatchedFifo.h"
 
 #include "editor/preferences/UiStateFile.h"
@@ -41,12 +42,27 @@ protected:
     const juce::File file { getUiStateFile() };
 };
 
+// The place a user finds it by, spelled out, rather than built as the code builds it.
 TEST_F (UiStateFile, LivesInTheUsersApplicationDataFolder)
 {
-    EXPECT_EQ (file, applicationData.getFolder().getChildFile ("Quenmoor").getChildFile ("Larkspur").getChildFile ("ui-state.json"));
+#if JUCE_WINDOWS
+    const juce::String inside = "\\Quenmoor\\Larkspur\\ui-state.json";
+#else
+    const juce::String inside = "/Quenmoor/Larkspur/ui-state.json";
+#endif
+
+    EXPECT_EQ (file.getFullPathName(), applicationData.getFolder().getFullPathName() + inside) << "the tests' own folder";
 
     setApplicationDataFolder ({});
-    EXPECT_EQ (getUiStateFile(), juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Quenmoor/Larkspur/ui-state.json"));
+#if JUCE_WINDOWS
+    // The roaming application-data folder, which Windows names in APPDATA.
+    const auto roaming = juce::SystemStats::getEnvironmentVariable ("APPDATA", {});
+    ASSERT_TRUE (roaming.isNotEmpty());
+    EXPECT_EQ (getUiStateFile().getFullPathName(), roaming + inside);
+#else
+    const ScopedTemporaryHome home;
+    EXPECT_EQ (getUiStateFile().getFullPathName(), home.getFolder().getFullPathName() + "/.config" + inside);
+#endif
     setApplicationDataFolder (applicationData.getFolder());
 }
 
