@@ -1,7 +1,6 @@
 #include "editor/preferences/UiStateFile.h"
 
 #include "editor/preferences/RegularFile.h"
-#include "notice/NoticeSettings.h"
 
 #include <optional>
 
@@ -148,17 +147,19 @@ bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTem
     return temporary.getFile().replaceFileIn (file);
 }
 
-bool writeNoticeToUiStateFile (const NoticeSettings& notice)
+bool writeNoticeToUiStateFile (const NoticeSettings& notice, juce::int64 checkTimeMs)
 {
+    // A file that cannot be read is written anew, as any write does (see writeUiStateFile).
     UiState state;
     readUiStateFile (state);
 
-    const auto kept = makeNoticeSettings (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours);
-    state.noticeEnabled = kept.enabled;
-    state.noticeLine1 = kept.line1;
-    state.noticeLine2 = kept.line2;
-    state.noticeUrl = kept.url;
-    state.noticeRefreshHours = kept.refreshHours;
+    return takeNotice (state, notice, checkTimeMs, juce::Time::currentTimeMillis()) && writeUiStateFile (state);
+}
 
-    return writeUiStateFile (state);
+bool takeStoredNotice (UiState& state)
+{
+    UiState stored;
+
+    return readUiStateFile (stored)
+           && takeNotice (state, noticeOf (stored), stored.noticeLastCheckMs, juce::Time::currentTimeMillis());
 }

@@ -202,6 +202,55 @@ TEST_F (UiStateFile, AnUnreadableFileIsKeptAsideBeforeItIsReplaced)
     EXPECT_EQ (filesInFolder(), 3);
 }
 
+// A fetched notice is written into the file as it stands: the rest is another window's, or another
+// host's, which may have changed since any window read it.
+TEST_F (UiStateFile, AFetchedNoticeChangesOnlyTheNoticeAndItsCheckTime)
+{
+    const auto stored = someState ("kept");
+    ASSERT_TRUE (writeUiStateFile (stored));
+    const auto checkTime = stored.noticeLastCheckMs + 1000;
+    const NoticeSettings fetched { false, "Fetched", "NEWS", juce::String (makerSitePrefix) + "news", 4 };
+
+    ASSERT_TRUE (writeNoticeToUiStateFile (fetched, checkTime));
+
+    auto expected = stored;
+    expected.noticeEnabled = false;
+    expected.noticeLine1 = "Fetched";
+    expected.noticeLine2 = "NEWS";
+    expected.noticeUrl = fetched.url;
+    expected.noticeRefreshHours = 4;
+    expected.noticeLastCheckMs = checkTime;
+    EXPECT_EQ (file.loadFileAsString(), uiStateToText (expected));
+
+    // The answer to an earlier check, which came late, puts back neither its notice nor its time.
+    const auto before = bytesOf (file);
+    EXPECT_FALSE (writeNoticeToUiStateFile ({ true, "Older", "", "", 1 }, stored.noticeLastCheckMs));
+    EXPECT_EQ (bytesOf (file), before);
+    EXPECT_EQ (filesInFolder(), 1);
+}
+
+TEST_F (UiStateFile, AWindowTakesTheStoredNoticeOfALaterCheckOnly)
+{
+    auto stored = someState ("stored");
+    stored.noticeLine1 = "Stored";
+    UiState window = someState ("window's");
+
+    EXPECT_FALSE (takeStoredNotice (window)) << "no file";
+
+    for (const auto later : { false, true })
+    {
+        SCOPED_TRACE (later ? "the file's check is later" : "the file's check is earlier");
+        stored.noticeLastCheckMs = window.noticeLastCheckMs + (later ? 1000 : -1000);
+        ASSERT_TRUE (writeUiStateFile (stored));
+        const auto before = window;
+
+        EXPECT_EQ (takeStoredNotice (window), later);
+        EXPECT_EQ (window.noticeLine1, later ? "Stored" : juce::String (defaultNoticeLine1));
+        EXPECT_EQ (window.noticeLastCheckMs, later ? stored.noticeLastCheckMs : before.noticeLastCheckMs);
+        EXPECT_EQ (window.recentSourceIds, juce::StringArray ("window's")) << "only the notice is taken";
+    }
+}
+
 TEST_F (UiStateFile, AFailedWriteKeepsTheOldFile)
 {
     ASSERT_TRUE (writeUiStateFile (someState ("old")));

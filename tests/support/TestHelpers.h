@@ -222,39 +222,47 @@ inline std::optional<juce::uint32> runCommandWhilePumpingMessages (const juce::S
 }
 
 /** Sets an environment variable of this process, which the programs it starts inherit, while the
-    object lives; the destructor gives it back its earlier value, or unsets it. */
+    object lives; the destructor gives it back its earlier value, or unsets it. Values beyond ASCII
+    are kept whole on every platform. */
 class ScopedEnvironmentVariable
 {
 public:
     ScopedEnvironmentVariable (const char* nameToSet, const juce::String& value)
         : name (nameToSet)
     {
-        if (const auto* before = std::getenv (name))
-            previousValue = before;
+#if JUCE_WINDOWS
+        if (const auto* before = _wgetenv (name.toWideCharPointer()))
+            previousValue = juce::String (before);
+#else
+        if (const auto* before = std::getenv (name.toRawUTF8()))
+            previousValue = juce::String::fromUTF8 (before);
+#endif
 
-        set (name, value.toRawUTF8());
+        set (value);
     }
 
-    ~ScopedEnvironmentVariable() { set (name, previousValue.has_value() ? previousValue->c_str() : nullptr); }
+    ~ScopedEnvironmentVariable() { set (previousValue); }
 
     ScopedEnvironmentVariable (const ScopedEnvironmentVariable&) = delete;
     ScopedEnvironmentVariable& operator= (const ScopedEnvironmentVariable&) = delete;
 
 private:
-    static void set (const char* variable, const char* value)
+    // Nothing unsets it.
+    void set (const std::optional<juce::String>& value) const
     {
 #if JUCE_WINDOWS
-        _putenv_s (variable, value != nullptr ? value : "");
+        // The wide form: the narrow one would pass the text through the ANSI code page.
+        _wputenv_s (name.toWideCharPointer(), value.has_value() ? value->toWideCharPointer() : L"");
 #else
-        if (value != nullptr)
-            setenv (variable, value, 1);
+        if (value.has_value())
+            setenv (name.toRawUTF8(), value->toRawUTF8(), 1);
         else
-            unsetenv (variable);
+            unsetenv (name.toRawUTF8());
 #endif
     }
 
-    const char* const name;
-    std::optional<std::string> previousValue;
+    const juce::String name;
+    std::optional<juce::String> previousValue;
 };
 
 /** A new empty folder that serves as the process's home folder (HOME) while the object lives, so
