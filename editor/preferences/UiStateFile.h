@@ -47,16 +47,17 @@ using TemporaryFileWriter = std::function<bool (juce::FileOutputStream&, const j
 
 bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock& bytes);
 
-/** Writes state to the file, creating its folder when needed. The text goes into a temporary file
-    beside it, which replaces the old file only once it has been written, flushed and checked, so a
-    full disk or a failed write keeps the old file whole. An existing file that cannot be read as
+/** Writes state to the file, creating its folder when it writes and needs one. The text goes into a
+    temporary file beside it, which replaces the old file only once it has been written, flushed and
+    checked, so a full disk or a failed write keeps the old file whole. An existing file that cannot be read as
     the user's state (one that a newer version, a hand edit or a half-synced folder left) is first
     moved aside to a sibling named "ui-state.unreadable.json" ("ui-state.unreadable(2).json" and on
     when taken) rather than lost.
 
-    What the user set up is kept: where the file's path is a link (people keep their dotfiles in
-    one folder and link them), the file it leads to is replaced, in that file's own folder, and the
-    link stays; a link that leads nowhere gets its file there. Nothing is written over a file that
-    its owner made read-only, through a loop of links, or onto anything in the file's place that is
-    not a regular file. Returns whether the new file is in place. */
+    What the user set up is kept: where the file or a folder on its path is a link (people keep
+    their dotfiles in one folder and link them), the file that the system reaches through the links
+    (see followLinks) is replaced, in that file's own folder, and the links stay; a link that leads
+    nowhere gets its file there. Nothing is written, and nothing made, over a file that its owner
+    made read-only, through a loop of links, or onto anything in the file's place that is not a
+    regular file. Returns whether the new file is in place. */
 bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile = writeBytesToStream);

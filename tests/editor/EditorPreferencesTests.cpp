@@ -225,6 +225,52 @@ TEST_F (EditorPreferences, ALinkedFileStaysALinkAndTheFileItLeadsToHoldsTheChang
     }
 }
 
+// A dotfile manager links the plug-in's folder to one of its own, and the file in it to one that it
+// shares: "Larkspur" leads to dotfiles/larkspur, whose "ui-state.json" leads to
+// "../shared/ui-state.json". The system counts that ".." from the folder where the link really sits,
+// and so does the write: nothing is made where the link's text leads from the linked folder's name.
+TEST_F (EditorPreferences, ALinkInALinkedFolderLeadsFromWhereItReallySits)
+{
+    const auto quenmoor = getUiStateFile().getParentDirectory().getParentDirectory();
+    const auto dotfiles = applicationData.getFolder().getChildFile ("dotfiles");
+    const auto shared = dotfiles.getChildFile ("shared").getChildFile ("ui-state.json");
+    const auto byTheLinksName = quenmoor.getChildFile ("shared").getChildFile ("ui-state.json");
+    ASSERT_TRUE (quenmoor.createDirectory());
+    ASSERT_TRUE (dotfiles.getChildFile ("larkspur").createDirectory());
+    ASSERT_TRUE (shared.getParentDirectory().createDirectory());
+
+    auto stored = storedState();
+    stored.quickReferenceTargetIds = { "", targetId (rode), "", "", "" };
+    ASSERT_TRUE (shared.replaceWithText (uiStateToText (stored)));
+
+    if (! makeSymbolicLinkOrSkip (quenmoor.getChildFile ("Larkspur"), "../dotfiles/larkspur"))
+        return;
+
+    ASSERT_TRUE (makeSymbolicLink (dotfiles.getChildFile ("larkspur").getChildFile ("ui-state.json"), "../shared/ui-state.json"));
+
+    for (const auto slot : { 0, 2 })
+    {
+        // The second time, the folder by the link's name exists, where a write could make a file.
+        const auto folderByNameExists = slot > 0;
+        SCOPED_TRACE (folderByNameExists ? "a folder stands where the link's text leads by name" : "nothing stands there");
+
+        if (folderByNameExists)
+            ASSERT_TRUE (byTheLinksName.getParentDirectory().createDirectory());
+
+        reopenEditor();
+        EXPECT_EQ (slots(), stored.quickReferenceTargetIds) << "the editor reads the shared file";
+
+        Access::assignQuickReference (*editor, slot, sony);
+
+        EXPECT_EQ (shared.loadFileAsString(), uiStateToText (preferences())) << "the change reaches the shared file";
+        EXPECT_TRUE (getUiStateFile().isSymbolicLink());
+        EXPECT_FALSE (byTheLinksName.exists());
+        EXPECT_EQ (byTheLinksName.getParentDirectory().exists(), folderByNameExists);
+        EXPECT_EQ (filesIn (shared.getParentDirectory()), 1) << "nothing is left beside the file";
+        stored = preferences();
+    }
+}
+
 // A loop of links leads to no file: nothing is written, the links stay, and the editor works on with
 // the change.
 TEST_F (EditorPreferences, ALoopOfLinksIsLeftAsItIs)

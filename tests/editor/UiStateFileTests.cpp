@@ -1,5 +1,6 @@
 #include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/StoredUiState.h"
+#include "tests/support/SymbolicLink.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/WatchedFifo.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -143,6 +145,56 @@ TEST_F (UiStateFile, WhatIsNoRegularFileIsNeitherOpenedNorReplaced)
     ASSERT_TRUE (readUiStateFile (state));
     EXPECT_EQ (state.recentSourceIds, juce::StringArray ("linked"));
 #endif
+}
+
+// Everything below the folder, links not followed, by its path from there.
+juce::StringArray everythingIn (const juce::File& folder)
+{
+    juce::StringArray paths;
+
+    for (const auto& found : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
+        paths.add (found.getRelativePathFrom (folder));
+
+    paths.sort (false);
+    return paths;
+}
+
+// Whatever the write refuses is left as it was found: it makes no folder, sets nothing aside.
+TEST_F (UiStateFile, ARefusedWriteMakesNothing)
+{
+    const auto folder = applicationData.getFolder();
+    const auto larkspur = file.getParentDirectory();
+
+    struct Case
+    {
+        const char* label;
+        std::function<bool()> setUp;
+    };
+
+    const Case cases[] {
+        { "a loop of links in the file's place", [&]
+          { return makeSymbolicLinkOrSkip (file, "other.json") && makeSymbolicLink (larkspur.getChildFile ("other.json"), "ui-state.json"); } },
+        { "a loop of links in its folder's place", [&]
+          { return larkspur.deleteRecursively() && makeSymbolicLinkOrSkip (larkspur, "Larkspur"); } },
+        { "a link to a folder", [&]
+          { return folder.getChildFile ("elsewhere").createDirectory().wasOk() && makeSymbolicLinkOrSkip (file, "../../elsewhere"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ASSERT_TRUE (larkspur.createDirectory());
+
+        if (! c.setUp())
+            return;
+
+        const auto before = everythingIn (folder);
+        EXPECT_FALSE (writeUiStateFile (someState ("refused")));
+        EXPECT_EQ (everythingIn (folder).joinIntoString ("\n"), before.joinIntoString ("\n"));
+
+        for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+            ASSERT_TRUE (child.isSymbolicLink() ? child.deleteFile() : child.deleteRecursively());
+    }
 }
 
 TEST_F (UiStateFile, TheLargestStateTheRulesKeepIsWrittenWithinTheReadersLimit)
