@@ -49,10 +49,10 @@ bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock
 
 /** Writes state to the file, creating its folder when it writes and needs one. The text goes into a
     temporary file beside it, which replaces the old file only once it has been written, flushed and
-    checked, so a full disk or a failed write keeps the old file whole. An existing file that cannot be read as
-    the user's state (one that a newer version, a hand edit or a half-synced folder left) is first
-    moved aside to a sibling named "ui-state.unreadable.json" ("ui-state.unreadable(2).json" and on
-    when taken) rather than lost.
+    checked, so a full disk or a failed write keeps the old file whole. An existing file that cannot
+    be read as the user's state (one that a newer version, a hand edit or a half-synced folder left)
+    is first moved aside to a sibling named "ui-state.unreadable.json" ("ui-state.unreadable(2).json"
+    and on when taken) rather than lost.
 
     What the user set up is kept: where the file or a folder on its path is a link (people keep
     their dotfiles in one folder and link them), the file that the system reaches through the links
