@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -164,6 +165,9 @@ TEST_F (UiStateFile, ARefusedWriteMakesNothing)
 {
     const auto folder = applicationData.getFolder();
     const auto larkspur = file.getParentDirectory();
+#if ! JUCE_WINDOWS
+    std::optional<WatchedFifo> fifo;
+#endif
 
     struct Case
     {
@@ -171,13 +175,21 @@ TEST_F (UiStateFile, ARefusedWriteMakesNothing)
         std::function<bool()> setUp;
     };
 
-    const Case cases[] {
+    const Case cases[]
+    {
         { "a loop of links in the file's place", [&]
           { return makeSymbolicLinkOrSkip (file, "other.json") && makeSymbolicLink (larkspur.getChildFile ("other.json"), "ui-state.json"); } },
-        { "a loop of links in its folder's place", [&]
-          { return larkspur.deleteRecursively() && makeSymbolicLinkOrSkip (larkspur, "Larkspur"); } },
-        { "a link to a folder", [&]
-          { return folder.getChildFile ("elsewhere").createDirectory().wasOk() && makeSymbolicLinkOrSkip (file, "../../elsewhere"); } },
+            { "a loop of links in its folder's place", [&]
+              { return larkspur.deleteRecursively() && makeSymbolicLinkOrSkip (larkspur, "Larkspur"); } },
+            { "a link to a folder", [&]
+              { return folder.getChildFile ("elsewhere").createDirectory().wasOk() && makeSymbolicLinkOrSkip (file, "../../elsewhere"); } },
+#if ! JUCE_WINDOWS
+            { "a FIFO in the linked folder", [&]
+              {
+                  fifo.emplace (folder.getChildFile ("fifo-home").getChildFile ("ui-state.json"));
+                  return fifo->wasMade() && larkspur.deleteRecursively() && makeSymbolicLinkOrSkip (larkspur, "../fifo-home");
+              } },
+#endif
     };
 
     for (const auto& c : cases)
@@ -191,6 +203,14 @@ TEST_F (UiStateFile, ARefusedWriteMakesNothing)
         const auto before = everythingIn (folder);
         EXPECT_FALSE (writeUiStateFile (someState ("refused")));
         EXPECT_EQ (everythingIn (folder).joinIntoString ("\n"), before.joinIntoString ("\n"));
+
+#if ! JUCE_WINDOWS
+        if (fifo.has_value())
+        {
+            EXPECT_FALSE (fifo->wasOpenedToRead());
+            fifo.reset();
+        }
+#endif
 
         for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
             ASSERT_TRUE (child.isSymbolicLink() ? child.deleteFile() : child.deleteRecursively());
