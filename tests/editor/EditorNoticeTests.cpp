@@ -292,6 +292,7 @@ TEST_P (EditorNoticeBesideAnEarlierWindow, TheAnswerLeavesTheCheckTimeAndWhatWas
     const auto checkTime = Access::noticeLastCheckMs (*editor);
     ASSERT_TRUE (waitForRequests (1));
 
+    // Shown: what its first tick on screen does.
     if (GetParam())
         Access::loadRemoteNoticeIfNeeded (*earlier);
 
