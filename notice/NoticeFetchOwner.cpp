@@ -1,5 +1,7 @@
 #include "notice/NoticeFetchOwner.h"
 
+#include "notice/NoticeSchedule.h"
+
 #include <algorithm>
 
 NoticeFetchOwner::~NoticeFetchOwner()
@@ -25,7 +27,7 @@ void NoticeFetchOwner::removeListener (Listener* listener)
     listeners.remove (listener);
 }
 
-void NoticeFetchOwner::start (const juce::URL& request, NoticeFetcher::NoticeHandler keepForTheNextWindow)
+void NoticeFetchOwner::start (juce::int64 checkTimeMs, NoticeKeeper keepNotice)
 {
     // Only finished fetches go: one whose notice is still queued for the message thread would
     // take the notice with it.
@@ -35,8 +37,8 @@ void NoticeFetchOwner::start (const juce::URL& request, NoticeFetcher::NoticeHan
 
     // The fetcher belongs to this owner and runs its handler only while it exists.
     fetchers.push_back (std::make_unique<NoticeFetcher>());
-    fetchers.back()->start (request, [this, keep = std::move (keepForTheNextWindow)] (const NoticeSettings& notice)
-                            { deliver (notice, keep); });
+    fetchers.back()->start (noticeRequestUrl (checkTimeMs), [this, checkTimeMs, keep = std::move (keepNotice)] (const NoticeSettings& notice)
+                            { deliver (notice, checkTimeMs, keep); });
 }
 
 bool NoticeFetchOwner::isFetching() const
@@ -45,18 +47,14 @@ bool NoticeFetchOwner::isFetching() const
                         { return ! fetcher->isFinished(); });
 }
 
-// Every open window shows the notice and keeps it, so that none of them writes an older one over
-// it later; a window that asked and has gone meanwhile leaves it to be kept for the next.
-void NoticeFetchOwner::deliver (const NoticeSettings& notice, const NoticeFetcher::NoticeHandler& keepForTheNextWindow)
+// The notice is kept once, where it changes nothing else, before the open windows show it: each
+// takes it into its own copy without writing that copy, which may be older in all the rest (a
+// window made before the check, another window's slot or model chosen meanwhile).
+void NoticeFetchOwner::deliver (const NoticeSettings& notice, juce::int64 checkTimeMs, const NoticeKeeper& keepNotice)
 {
-    if (listeners.isEmpty())
-    {
-        if (keepForTheNextWindow != nullptr)
-            keepForTheNextWindow (notice);
+    if (keepNotice != nullptr)
+        keepNotice (notice, checkTimeMs);
 
-        return;
-    }
-
-    listeners.call ([&notice] (Listener& listener)
-                    { listener.noticeArrived (notice); });
+    listeners.call ([&notice, checkTimeMs] (Listener& listener)
+                    { listener.noticeArrived (notice, checkTimeMs); });
 }

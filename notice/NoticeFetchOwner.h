@@ -2,6 +2,7 @@
 
 #include "notice/NoticeFetcher.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,9 +24,14 @@ public:
     {
         virtual ~Listener() = default;
 
-        /** A fetched notice, whichever window asked for it. Message thread. */
-        virtual void noticeArrived (const NoticeSettings& notice) = 0;
+        /** A fetched notice and the time of the check that brought it, whichever window asked for
+            it; it has been kept already (see start). Message thread. */
+        virtual void noticeArrived (const NoticeSettings& notice, juce::int64 checkTimeMs) = 0;
     };
+
+    /** Keeps a fetched notice, with the time of the check that brought it, where every window
+        finds it. */
+    using NoticeKeeper = std::function<void (const NoticeSettings& notice, juce::int64 checkTimeMs)>;
 
     NoticeFetchOwner() = default;
     ~NoticeFetchOwner();
@@ -34,17 +40,17 @@ public:
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
-    /** Starts a fetch of its own for the request (see NoticeFetcher::start). Its notice goes to
-        every open window; when none is open, to keepForTheNextWindow, which must keep it where the
-        next window finds it. Neither runs after a failure or once this owner has gone.
+    /** Starts a fetch of its own for the check that began at checkTimeMs (see noticeRequestUrl
+        and NoticeFetcher::start). Its notice goes to keepNotice once, then to every open window.
+        Neither runs after a failure or once this owner has gone.
     */
-    void start (const juce::URL& request, NoticeFetcher::NoticeHandler keepForTheNextWindow);
+    void start (juce::int64 checkTimeMs, NoticeKeeper keepNotice);
 
     /** True while any fetch started here has not finished (see NoticeFetcher::isFinished). */
     bool isFetching() const;
 
 private:
-    void deliver (const NoticeSettings& notice, const NoticeFetcher::NoticeHandler& keepForTheNextWindow);
+    void deliver (const NoticeSettings& notice, juce::int64 checkTimeMs, const NoticeKeeper& keepNotice);
 
     std::vector<std::unique_ptr<NoticeFetcher>> fetchers;
     juce::ListenerList<Listener> listeners;

@@ -46,8 +46,11 @@ void NoticeFetcher::timerCallback()
     cancel();
 }
 
-// Cancelling the stream ends a wait for a connection or for data at once; the worker then finds
-// the exit flag set and discards whatever it has read.
+// The worker finds the exit flag set and discards whatever it has read, but the cancel may not end
+// its wait at once. On Linux JUCE waits for curl in a select that the cancel does not wake, so the
+// worker goes on until curl next wakes: within about a second while it waits for data, and during
+// a stalled TLS handshake only at curl's connection time-out, three seconds after the connection
+// began. Under Wine WinINet does not end a read that waits for data at all; Windows does at once.
 void NoticeFetcher::cancel()
 {
     signalThreadShouldExit();

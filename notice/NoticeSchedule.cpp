@@ -13,9 +13,14 @@ juce::String& noticeFileAddress()
 }
 } // namespace
 
+bool isMadeNoticeCheck (juce::int64 checkTimeMs, juce::int64 nowMs)
+{
+    return checkTimeMs > 0 && checkTimeMs <= nowMs;
+}
+
 bool isNoticeCheckDue (juce::int64 lastCheckMs, int refreshHours, juce::int64 nowMs)
 {
-    if (lastCheckMs <= 0 || lastCheckMs > nowMs)
+    if (! isMadeNoticeCheck (lastCheckMs, nowMs))
         return true;
 
     return nowMs - lastCheckMs >= limitNoticeRefreshHours (refreshHours) * millisecondsPerHour;

@@ -4,9 +4,15 @@
 
 #include <juce_core/juce_core.h>
 
+/** True when a stored check time stands for a check made by nowMs: 0 or less means that none has
+    been made yet, and a time later than now that the clock has been set back since, so that the
+    time cannot be trusted. Any thread.
+*/
+bool isMadeNoticeCheck (juce::int64 checkTimeMs, juce::int64 nowMs);
+
 /** True when a notice check is due at nowMs, given the start of the last check and the refresh
-    period. No check yet (0 or less) is due, and so is a last check later than now: a clock that
-    was set back must not hold off every later check. Any thread.
+    period: when no check has been made (see isMadeNoticeCheck), so that a clock set back does not
+    hold off every later check, or when the period has passed since. Any thread.
 */
 bool isNoticeCheckDue (juce::int64 lastCheckMs, int refreshHours, juce::int64 nowMs);
 

@@ -8,6 +8,12 @@ struct NoticeSettings
     bool enabled = true;
     juce::String line1, line2, url;
     int refreshHours = 1;
+
+    bool operator== (const NoticeSettings& other) const
+    {
+        return enabled == other.enabled && line1 == other.line1 && line2 == other.line2 && url == other.url
+               && refreshHours == other.refreshHours;
+    }
 };
 
 /** The longest caption line kept, in characters; the rest of a longer one is cut off. */

@@ -1,6 +1,6 @@
 #include "editor/preferences/UiState.h"
 
-#include "notice/NoticeSettings.h"
+#include "notice/NoticeSchedule.h"
 
 #include <optional>
 #include <string>
@@ -190,5 +190,32 @@ bool readUiStateText (const void* data, size_t sizeInBytes, UiState& state)
     if (const auto hours = object->getProperty (noticeRefreshHoursKey); isPresent (hours))
         state.noticeRefreshHours = limitNoticeRefreshHours (hours);
 
+    return true;
+}
+
+NoticeSettings noticeOf (const UiState& state)
+{
+    return { state.noticeEnabled, state.noticeLine1, state.noticeLine2, state.noticeUrl, state.noticeRefreshHours };
+}
+
+bool takeNotice (UiState& state, const NoticeSettings& notice, juce::int64 checkTimeMs, juce::int64 nowMs)
+{
+    const auto madeAt = [nowMs] (juce::int64 time)
+    { return isMadeNoticeCheck (time, nowMs) ? time : 0; };
+
+    if (madeAt (checkTimeMs) < madeAt (state.noticeLastCheckMs))
+        return false;
+
+    const auto kept = makeNoticeSettings (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours);
+
+    if (noticeOf (state) == kept && state.noticeLastCheckMs == checkTimeMs)
+        return false;
+
+    state.noticeEnabled = kept.enabled;
+    state.noticeLine1 = kept.line1;
+    state.noticeLine2 = kept.line2;
+    state.noticeUrl = kept.url;
+    state.noticeRefreshHours = kept.refreshHours;
+    state.noticeLastCheckMs = checkTimeMs;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "common/JsonScreen.h"
 #include "notice/MakerSite.h"
+#include "notice/NoticeSettings.h"
 
 #include <juce_core/juce_core.h>
 
@@ -44,6 +45,16 @@ struct UiState
     /** Hours between two notice checks, 1 to 24 once loaded. */
     int noticeRefreshHours = 1;
 };
+
+/** The notice that the state holds, as the web-tool button shows it. */
+NoticeSettings noticeOf (const UiState& state);
+
+/** Puts a notice and the time of the check that brought it into state, by the notice's rules (see
+    makeNoticeSettings), unless state holds a later check: the notice belongs to the newest check,
+    whichever window or host made it. At the same check time the notice given is taken, as the
+    answer to that check. A check time that stands for no check made (see isMadeNoticeCheck) counts
+    as earlier than any made. Returns whether state changed. Any thread. */
+bool takeNotice (UiState& state, const NoticeSettings& notice, juce::int64 checkTimeMs, juce::int64 nowMs);
 
 /** The one-line JSON text of the file: all nine keys in their fixed order, ASCII only, with no
     line break anywhere. */

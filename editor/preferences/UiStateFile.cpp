@@ -1,7 +1,7 @@
 #include "editor/preferences/UiStateFile.h"
 
+#include "editor/preferences/LinkedPath.h"
 #include "editor/preferences/RegularFile.h"
-#include "notice/NoticeSettings.h"
 
 #include <optional>
 
@@ -47,29 +47,6 @@ bool moveAside (const juce::File& file)
     return file.moveFileTo (file.getSiblingFile ("ui-state.unreadable.json").getNonexistentSibling());
 }
 
-// As many links as the systems themselves follow before they take a chain for a loop.
-constexpr int maximumLinksFollowed = 40;
-
-// The file that the path leads to through any links, or nothing for a loop (or a link whose
-// target cannot be read). A relative target counts from the link's own folder.
-std::optional<juce::File> followLinks (juce::File file)
-{
-    for (int followed = 0; followed <= maximumLinksFollowed; ++followed)
-    {
-        if (! file.isSymbolicLink())
-            return file;
-
-        const auto target = file.getNativeLinkedTarget();
-
-        if (target.isEmpty())
-            return {};
-
-        file = file.getParentDirectory().getChildFile (target);
-    }
-
-    return {};
-}
-
 juce::File& applicationDataFolder()
 {
     static juce::File folder;
@@ -104,10 +81,8 @@ bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock
 
 bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile)
 {
-    const auto path = getUiStateFile();
-    path.getParentDirectory().createDirectory();
-
-    const auto followed = followLinks (path);
+    // Decided before anything is made: a write that is refused makes nothing.
+    const auto followed = followLinks (getUiStateFile());
 
     if (! followed.has_value())
         return false;
@@ -118,6 +93,9 @@ bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTem
     // alone: opening it might never return, and replacing it would undo what someone set up. So is
     // a file made read-only, which is how a user freezes the slots.
     if (file.exists() && (! isRegularFile (file) || isReadOnly (file)))
+        return false;
+
+    if (! file.getParentDirectory().createDirectory())
         return false;
 
     const auto text = uiStateToText (state);
@@ -148,17 +126,19 @@ bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTem
     return temporary.getFile().replaceFileIn (file);
 }
 
-bool writeNoticeToUiStateFile (const NoticeSettings& notice)
+bool writeNoticeToUiStateFile (const NoticeSettings& notice, juce::int64 checkTimeMs)
 {
+    // A file that cannot be read is written anew, as any write does (see writeUiStateFile).
     UiState state;
     readUiStateFile (state);
 
-    const auto kept = makeNoticeSettings (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours);
-    state.noticeEnabled = kept.enabled;
-    state.noticeLine1 = kept.line1;
-    state.noticeLine2 = kept.line2;
-    state.noticeUrl = kept.url;
-    state.noticeRefreshHours = kept.refreshHours;
+    return takeNotice (state, notice, checkTimeMs, juce::Time::currentTimeMillis()) && writeUiStateFile (state);
+}
 
-    return writeUiStateFile (state);
+bool takeStoredNotice (UiState& state)
+{
+    UiState stored;
+
+    return readUiStateFile (stored)
+           && takeNotice (state, noticeOf (stored), stored.noticeLastCheckMs, juce::Time::currentTimeMillis());
 }

@@ -7,8 +7,10 @@
 
 /*  The file "ui-state.json" in the user's application-data folder, under "Quenmoor"/"Larkspur"
     (~/.config on Linux, the roaming AppData folder on Windows). Every editor of every plug-in
-    instance reads it when it opens and writes its whole state after each change, so the last
-    writer wins; a notice that arrives when no window is open is written into it for the next. Both operations run on the message thread; neither reports anything to the user.
+    instance, in every host, reads it when it opens and writes its whole state after each change:
+    the slots and recent lists are the last writer's. The notice belongs to the newest check: a
+    fetched notice is written into the file alone, and a window takes a newer one from the file
+    before it writes. The operations run on the message thread; none reports anything to the user.
 */
 
 /** The file's path, built anew on each call. */
@@ -28,10 +30,16 @@ inline constexpr juce::int64 maximumUiStateFileSize = 64 * 1024;
     regular file (see isRegularFile), which is not even opened. */
 bool readUiStateFile (UiState& state);
 
-/** Keeps a fetched notice in the file for the next window, as a window that showed it would: the
-    file's other members as they are read, the notice's settings, by the notice's rules, in place
-    of its own. Written as writeUiStateFile writes. Message thread. */
-bool writeNoticeToUiStateFile (const NoticeSettings& notice);
+/** Keeps a fetched notice, with the time of the check that brought it, in the file: only those
+    change, in the file as it is read (see takeNotice), and nothing is written when the file holds
+    a later check or the same notice already. Written as writeUiStateFile writes; returns whether
+    it wrote. */
+bool writeNoticeToUiStateFile (const NoticeSettings& notice, juce::int64 checkTimeMs);
+
+/** Takes into state the notice that the file holds, with its check time, unless state holds a later
+    check (see takeNotice): another window, or another host, may have checked since state was read.
+    Returns whether state changed. */
+bool takeStoredNotice (UiState& state);
 
 /** Puts the bytes into the new temporary file; false when it could not. The real one writes them
     as they are: tests hand in one that fails. */
@@ -39,16 +47,17 @@ using TemporaryFileWriter = std::function<bool (juce::FileOutputStream&, const j
 
 bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock& bytes);
 
-/** Writes state to the file, creating its folder when needed. The text goes into a temporary file
-    beside it, which replaces the old file only once it has been written, flushed and checked, so a
-    full disk or a failed write keeps the old file whole. An existing file that cannot be read as
-    the user's state (one that a newer version, a hand edit or a half-synced folder left) is first
-    moved aside to a sibling named "ui-state.unreadable.json" ("ui-state.unreadable(2).json" and on
-    when taken) rather than lost.
+/** Writes state to the file, creating its folder when it writes and needs one. The text goes into a
+    temporary file beside it, which replaces the old file only once it has been written, flushed and
+    checked, so a full disk or a failed write keeps the old file whole. An existing file that cannot
+    be read as the user's state (one that a newer version, a hand edit or a half-synced folder left)
+    is first moved aside to a sibling named "ui-state.unreadable.json" ("ui-state.unreadable(2).json"
+    and on when taken) rather than lost.
 
-    What the user set up is kept: where the file's path is a link (people keep their dotfiles in
-    one folder and link them), the file it leads to is replaced, in that file's own folder, and the
-    link stays; a link that leads nowhere gets its file there. Nothing is written over a file that
-    its owner made read-only, through a loop of links, or onto anything in the file's place that is
-    not a regular file. Returns whether the new file is in place. */
+    What the user set up is kept: where the file or a folder on its path is a link (people keep
+    their dotfiles in one folder and link them), the file that the system reaches through the links
+    (see followLinks) is replaced, in that file's own folder, and the links stay; a link that leads
+    nowhere gets its file there. Nothing is written, and nothing made, over a file that its owner
+    made read-only, through a loop of links, or onto anything in the file's place that is not a
+    regular file. Returns whether the new file is in place. */
 bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile = writeBytesToStream);

@@ -28,29 +28,35 @@ void LarkspurAudioProcessorEditor::showNotice (bool enabled,
     }
 }
 
-void LarkspurAudioProcessorEditor::applyNotice (bool enabled,
-                                                const juce::String& line1,
-                                                const juce::String& line2,
-                                                const juce::String& url,
-                                                int refreshHours)
+void LarkspurAudioProcessorEditor::showNoticeOf (const UiState& state)
 {
-    showNotice (enabled, line1, line2, url, refreshHours);
-    saveUiState();
+    noticeLastCheckMs = state.noticeLastCheckMs;
+    showNotice (state.noticeEnabled, state.noticeLine1, state.noticeLine2, state.noticeUrl, state.noticeRefreshHours);
 }
 
-void LarkspurAudioProcessorEditor::noticeArrived (const NoticeSettings& notice)
+// Taken, not written: the fetch owner has kept it in the file already, where only the notice and
+// its check time changed. This window's copy of everything else may be older.
+void LarkspurAudioProcessorEditor::noticeArrived (const NoticeSettings& notice, juce::int64 checkTimeMs)
 {
-    applyNotice (notice.enabled, notice.line1, notice.line2, notice.url, notice.refreshHours);
+    auto state = makeUiState();
+
+    if (takeNotice (state, notice, checkTimeMs, juce::Time::currentTimeMillis()))
+        showNoticeOf (state);
+}
+
+void LarkspurAudioProcessorEditor::takeNewerStoredNotice()
+{
+    auto state = makeUiState();
+
+    if (takeStoredNotice (state))
+        showNoticeOf (state);
 }
 
 void LarkspurAudioProcessorEditor::loadRemoteNoticeIfNeeded()
 {
-    // Another window may have checked since this one read the file: one made ahead of time and
-    // shown only now, or one of several that open together.
-    auto stored = makeUiState();
-
-    if (readUiStateFile (stored))
-        noticeLastCheckMs = juce::jmax (noticeLastCheckMs, stored.noticeLastCheckMs);
+    // Another window, of this host or another, may have checked since this one read the file: one
+    // made ahead of time and shown only now, or one of several that open together.
+    takeNewerStoredNotice();
 
     const auto now = juce::Time::currentTimeMillis();
 
@@ -62,7 +68,6 @@ void LarkspurAudioProcessorEditor::loadRemoteNoticeIfNeeded()
     saveUiState();
 
     // The answer may come after this window has gone, as users open and close a plug-in's window
-    // in a moment: the open windows show it, or the file keeps it for the next.
-    noticeFetches->start (noticeRequestUrl (now), [] (const NoticeSettings& notice)
-                          { writeNoticeToUiStateFile (notice); });
+    // in a moment: the file keeps it, and the open windows show it.
+    noticeFetches->start (now, writeNoticeToUiStateFile);
 }

@@ -42,6 +42,10 @@ void LarkspurAudioProcessorEditor::loadUiState()
 
 void LarkspurAudioProcessorEditor::saveUiState()
 {
+    // The slots and recent lists written are this window's, as the last writer's. The notice is the
+    // newest check's, which another window or host may have made since this one read the file.
+    takeNewerStoredNotice();
+
     // A failed write keeps the old file and the members; the next change writes everything again.
     writeUiStateFile (makeUiState());
 }

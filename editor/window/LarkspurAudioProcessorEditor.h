@@ -83,9 +83,10 @@ private:
 
     // Notice and web-tool link (EditorNotice.cpp)
     void showNotice (bool enabled, const juce::String& line1, const juce::String& line2, const juce::String& url, int refreshHours);
-    void applyNotice (bool enabled, const juce::String& line1, const juce::String& line2, const juce::String& url, int refreshHours);
+    void showNoticeOf (const UiState& state);
+    void takeNewerStoredNotice();
     void loadRemoteNoticeIfNeeded();
-    void noticeArrived (const NoticeSettings& notice) override;
+    void noticeArrived (const NoticeSettings& notice, juce::int64 checkTimeMs) override;
 
     LarkspurAudioProcessor& processorRef;
 

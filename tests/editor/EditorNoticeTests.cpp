@@ -1,8 +1,11 @@
+#include "tests/support/CatalogueIds.h"
 #include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/NoticeAddress.h"
+#include "tests/support/NoticeFetches.h"
 #include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/StalledNoticeCheck.h"
+#include "tests/support/StoredUiState.h"
 #include "tests/support/TestHelpers.h"
 
 #include "editor/preferences/UiStateFile.h"
@@ -59,14 +62,6 @@ protected:
                                     10000);
     }
 
-    bool waitForFetchToEnd()
-    {
-        const auto ended = runMessageLoopUntil ([&]
-                                                { return ! Access::isFetchingNotice (*editor); },
-                                                15000);
-        return ended && drainMessageQueue();
-    }
-
     // The time of the last check in the user's file, as every editor reads it.
     static void storeLastCheck (juce::int64 time)
     {
@@ -87,13 +82,6 @@ protected:
         }
 
         return done();
-    }
-
-    static juce::int64 storedLastCheck()
-    {
-        UiState state;
-        EXPECT_TRUE (readUiStateFile (state));
-        return state.noticeLastCheckMs;
     }
 
     juce::String buttonText() { return Access::webToolButton (*editor).getButtonText(); }
@@ -149,7 +137,7 @@ TEST_F (EditorNotice, ADueCheckIsSavedFirstAndItsAnswerReachesTheButtonThroughTh
         EXPECT_EQ (buttonText(), juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2);
     }
 
-    ASSERT_TRUE (waitForFetchToEnd());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
     EXPECT_TRUE (Access::webToolButton (*editor).isVisible());
     EXPECT_EQ (buttonText(), "Spring\nNEW FILTERS");
     EXPECT_EQ (buttonLink(), prefix + "go/lk-push/spring?release=beta-0.6&os=windows&format=vst3");
@@ -203,7 +191,7 @@ TEST_F (EditorNotice, ACheckWithinThePeriodFetchesNothing)
     openEditor();
     EXPECT_GE (Access::noticeLastCheckMs (*editor), notDue + 59 * minute);
     ASSERT_TRUE (waitForRequests (1));
-    ASSERT_TRUE (waitForFetchToEnd());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
     EXPECT_EQ (server.connectionCount(), 1);
 }
 
@@ -224,16 +212,9 @@ TEST_F (EditorNotice, AnAnswerAfterTheEditorHasClosedIsKeptForTheNextWindow)
 
     // The fetch runs on without its editor (handed to the deleted editor, the notice would crash
     // here).
-    const juce::SharedResourcePointer<NoticeFetchOwner> fetches;
-    EXPECT_TRUE (fetches->isFetching());
+    EXPECT_TRUE (juce::SharedResourcePointer<NoticeFetchOwner>()->isFetching());
     holdAnswer = false;
-
-    // The server marks the answer sent only after writing it, which the fetch may have read by
-    // then: both are waited for.
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return answerSent && ! fetches->isFetching(); },
-                                      10000));
-    EXPECT_TRUE (drainMessageQueue());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
 
     UiState kept;
     ASSERT_TRUE (readUiStateFile (kept));
@@ -265,11 +246,7 @@ TEST_F (EditorNotice, AnAnswerAfterTheEditorHasClosedIsShownByAnotherOpenWindow)
     closeEditor();
     holdAnswer = false;
 
-    const juce::SharedResourcePointer<NoticeFetchOwner> fetches;
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return answerSent && ! fetches->isFetching(); },
-                                      10000));
-    EXPECT_TRUE (drainMessageQueue());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
 
     EXPECT_EQ (Access::webToolButton (*otherEditor).getButtonText(), "Shown\n" + juce::String (defaultNoticeLine2));
     EXPECT_EQ (Access::webToolButton (*otherEditor).getURL().toString (true), prefix + "news");
@@ -285,6 +262,144 @@ TEST_F (EditorNotice, AnAnswerAfterTheEditorHasClosedIsShownByAnotherOpenWindow)
     otherProcessor.editorBeingDeleted (otherEditor.get());
 }
 
+namespace
+{
+/** Beside the window that checks, one made before the check, as hosts make editors ahead of time:
+    shown once the check has begun (its first tick on screen then finds no check due), or never. It
+    is made first, and JUCE tells the newest window first: a window that wrote what it holds when
+    it heard of the notice would write last here. */
+class EditorNoticeBesideAnEarlierWindow : public EditorNotice, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void TearDown() override
+    {
+        earlierProcessor.editorBeingDeleted (earlier.get());
+        earlier.reset();
+        EditorNotice::TearDown();
+    }
+
+    LarkspurAudioProcessor earlierProcessor;
+    std::unique_ptr<LarkspurAudioProcessorEditor> earlier = std::make_unique<LarkspurAudioProcessorEditor> (earlierProcessor);
+};
+} // namespace
+
+TEST_P (EditorNoticeBesideAnEarlierWindow, TheAnswerLeavesTheCheckTimeAndWhatWasChosenMeanwhile)
+{
+    holdAnswer = true;
+    body = R"({"line1": "Answered", "refresh_hours": 3})";
+
+    openEditor();
+    const auto checkTime = Access::noticeLastCheckMs (*editor);
+    ASSERT_TRUE (waitForRequests (1));
+
+    // Shown: what its first tick on screen does.
+    if (GetParam())
+        Access::loadRemoteNoticeIfNeeded (*earlier);
+
+    // While the answer is on its way, the window that checked takes a model in its picker.
+    const auto hd650 = sourceIndexForId ("sennheiser-hd-650-over-ear-00c65cf8");
+    ASSERT_GE (hd650, 0);
+    Access::openPicker (*editor, pickingMyHeadphones);
+    Access::chooseRecentModel (*editor, hd650);
+    ASSERT_EQ (storedUiState().recentSourceIds.joinIntoString (" "), sourceId (hd650));
+
+    holdAnswer = false;
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
+
+    const auto stored = storedUiState();
+    EXPECT_EQ (stored.noticeLastCheckMs, checkTime) << "the next window would check again at once";
+    EXPECT_EQ (stored.recentSourceIds.joinIntoString (" "), sourceId (hd650));
+    EXPECT_EQ (stored.noticeLine1, "Answered");
+    EXPECT_EQ (stored.noticeRefreshHours, 3);
+
+    // Both windows show the notice and keep it with its check time, so that a later write of
+    // either brings back neither an older notice nor an older time.
+    for (auto* window : { editor.get(), earlier.get() })
+    {
+        EXPECT_EQ (Access::webToolButton (*window).getButtonText(), "Answered\n" + juce::String (defaultNoticeLine2));
+        EXPECT_EQ (Access::noticeLastCheckMs (*window), checkTime);
+    }
+
+    Access::clearQuickReference (*earlier, 0);
+    EXPECT_EQ (storedLastCheck(), checkTime);
+    EXPECT_EQ (storedUiState().noticeLine1, "Answered");
+}
+
+INSTANTIATE_TEST_SUITE_P (EarlierWindow, EditorNoticeBesideAnEarlierWindow, ::testing::Bool(), [] (const auto& info)
+                          { return info.param ? "ShownAfterTheCheckBegan" : "NeverShown"; });
+
+namespace
+{
+// Where the second host process finds the user's folder and the notice server of the first.
+constexpr auto secondHostFolderVariable = "LARKSPUR_SECOND_HOST_APPLICATION_DATA";
+constexpr auto secondHostNoticeVariable = "LARKSPUR_SECOND_HOST_NOTICE_FILE";
+} // namespace
+
+// Two hosts on one user account. A window of this one was made before the other host's check,
+// which that host made with a window it then closed, and whose notice it kept in the file. This
+// window's next write keeps that notice and its check time.
+TEST_F (EditorNotice, AWindowOpenSinceBeforeAnotherHostsCheckKeepsThatChecksNoticeWhenItWrites)
+{
+    body = R"({"line1": "From the other host", "refresh_hours": 2})";
+    auto before = UiState();
+    before.noticeLastCheckMs = juce::Time::currentTimeMillis() - 2 * hour;
+    before.noticeLine1 = "Before";
+    ASSERT_TRUE (writeUiStateFile (before));
+
+    // Made ahead of time, as hosts do, and never shown: it reads the file and checks nothing.
+    makeEditor();
+
+    juce::String output;
+    {
+        const ScopedEnvironmentVariable folder (secondHostFolderVariable, applicationData.getFolder().getFullPathName());
+        const ScopedEnvironmentVariable notice (secondHostNoticeVariable, server.noticeFileAddress());
+        const juce::StringArray command { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                          "--gtest_filter=SecondHostProcess.*" };
+        ASSERT_EQ (runCommandWhilePumpingMessages (command, &output, 120000), std::optional<juce::uint32> (0)) << output;
+    }
+
+    ASSERT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
+    const auto kept = storedUiState();
+    ASSERT_EQ (kept.noticeLine1, "From the other host");
+    ASSERT_GT (kept.noticeLastCheckMs, before.noticeLastCheckMs);
+
+    const auto sony = destinationIndexForId ("sony-mdr-7506-over-ear-13120e7e");
+    Access::assignQuickReference (*editor, 0, sony);
+
+    const auto written = storedUiState();
+    EXPECT_EQ (written.noticeLine1, "From the other host");
+    EXPECT_EQ (written.noticeRefreshHours, 2);
+    EXPECT_EQ (written.noticeLastCheckMs, kept.noticeLastCheckMs);
+    EXPECT_EQ (written.quickReferenceTargetIds[0], targetId (sony)) << "the slots are the last writer's";
+    EXPECT_EQ (buttonText(), "From the other host\n" + juce::String (defaultNoticeLine2));
+    EXPECT_EQ (Access::noticeLastCheckMs (*editor), kept.noticeLastCheckMs);
+    EXPECT_EQ (server.connectionCount(), 1);
+}
+
+// The other host of the test above, in a process of its own; skipped when run otherwise.
+TEST (SecondHostProcess, ChecksThenClosesItsWindowAndKeepsTheNotice)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable (secondHostFolderVariable, {});
+    const auto address = juce::SystemStats::getEnvironmentVariable (secondHostNoticeVariable, {});
+
+    if (folder.isEmpty() || address.isEmpty())
+        GTEST_SKIP() << "the second host of EditorNotice.AWindowOpenSinceBeforeAnotherHostsCheckKeepsThatChecksNoticeWhenItWrites";
+
+    const ScopedApplicationDataFolder applicationData { juce::File (folder) };
+    const ScopedNoticeFileAddress noticeAddress (address);
+    LarkspurAudioProcessor processor;
+    auto editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+
+    // Its first tick on screen: the check is due.
+    Access::loadRemoteNoticeIfNeeded (*editor);
+    ASSERT_TRUE (Access::isFetchingNotice (*editor));
+
+    // Closed before the message loop, the only way back for the answer, has run.
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
+}
+
 TEST_F (EditorNotice, ADisabledNoticeHidesTheButtonAndKeepsItsCaption)
 {
     body = "{\"enabled\": false, \"line1\": \"Hidden\", \"url\": \"" + prefix.toStdString() + "news\"}";
@@ -292,7 +407,7 @@ TEST_F (EditorNotice, ADisabledNoticeHidesTheButtonAndKeepsItsCaption)
     ASSERT_TRUE (Access::webToolButton (*editor).isVisible());
 
     ASSERT_TRUE (waitForRequests (1));
-    ASSERT_TRUE (waitForFetchToEnd());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
     EXPECT_FALSE (Access::noticeEnabled (*editor));
     EXPECT_FALSE (Access::webToolButton (*editor).isVisible());
     EXPECT_EQ (buttonText(), juce::String (defaultNoticeLine1) + "\n" + defaultNoticeLine2);
@@ -305,7 +420,7 @@ TEST_F (EditorNotice, AHostileFetchedLinkFallsBackToTheMakersPage)
     openEditor();
 
     ASSERT_TRUE (waitForRequests (1));
-    ASSERT_TRUE (waitForFetchToEnd());
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
     EXPECT_EQ (buttonText(), "Click\n" + juce::String (defaultNoticeLine2));
     EXPECT_EQ (buttonLink(), juce::String (defaultNoticeUrl));
 }

@@ -1,5 +1,6 @@
 #include "tests/support/CatalogueIds.h"
 #include "tests/support/EditorFixture.h"
+#include "tests/support/StoredUiState.h"
 #include "tests/support/SymbolicLink.h"
 #include "tests/support/WatchedFifo.h"
 
@@ -162,25 +163,6 @@ int filesIn (const juce::File& folder)
 {
     return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*");
 }
-
-/** Why no symbolic link could be made here, or an empty text where one always can (and a test
-    that could not make one must fail). */
-juce::String whyNoLinkCanBeMade()
-{
-#if JUCE_WINDOWS
-    return runsUnderWine() ? "Wine makes no symbolic links: its CreateSymbolicLinkW is a stub that reports success"
-                           : "Windows makes symbolic links only in developer mode or for an administrator";
-#else
-    return {};
-#endif
-}
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    return bytes;
-}
 } // namespace
 
 // People keep their dotfiles in one folder and link them where programs look. The link stays, and
@@ -220,13 +202,8 @@ TEST_F (EditorPreferences, ALinkedFileStaysALinkAndTheFileItLeadsToHoldsTheChang
         if (c.fileExists)
             ASSERT_TRUE (c.file.replaceWithText (uiStateToText (stored)));
 
-        if (! makeSymbolicLink (link, c.linkTarget))
-        {
-            if (const auto reason = whyNoLinkCanBeMade(); reason.isNotEmpty())
-                GTEST_SKIP() << reason;
-
-            FAIL() << "no symbolic link was made";
-        }
+        if (! makeSymbolicLinkOrSkip (link, c.linkTarget))
+            return;
 
         dotfiles.getChildFile ("second-link.json").deleteFile();
         ASSERT_TRUE (makeSymbolicLink (dotfiles.getChildFile ("second-link.json"), "linked/larkspur.json"));
@@ -248,6 +225,52 @@ TEST_F (EditorPreferences, ALinkedFileStaysALinkAndTheFileItLeadsToHoldsTheChang
     }
 }
 
+// A dotfile manager links the plug-in's folder to one of its own, and the file in it to one that it
+// shares: "Larkspur" leads to dotfiles/larkspur, whose "ui-state.json" leads to
+// "../shared/ui-state.json". The system counts that ".." from the folder where the link really sits,
+// and so does the write: nothing is made where the link's text leads from the linked folder's name.
+TEST_F (EditorPreferences, ALinkInALinkedFolderLeadsFromWhereItReallySits)
+{
+    const auto quenmoor = getUiStateFile().getParentDirectory().getParentDirectory();
+    const auto dotfiles = applicationData.getFolder().getChildFile ("dotfiles");
+    const auto shared = dotfiles.getChildFile ("shared").getChildFile ("ui-state.json");
+    const auto byTheLinksName = quenmoor.getChildFile ("shared").getChildFile ("ui-state.json");
+    ASSERT_TRUE (quenmoor.createDirectory());
+    ASSERT_TRUE (dotfiles.getChildFile ("larkspur").createDirectory());
+    ASSERT_TRUE (shared.getParentDirectory().createDirectory());
+
+    auto stored = storedState();
+    stored.quickReferenceTargetIds = { "", targetId (rode), "", "", "" };
+    ASSERT_TRUE (shared.replaceWithText (uiStateToText (stored)));
+
+    if (! makeSymbolicLinkOrSkip (quenmoor.getChildFile ("Larkspur"), "../dotfiles/larkspur"))
+        return;
+
+    ASSERT_TRUE (makeSymbolicLink (dotfiles.getChildFile ("larkspur").getChildFile ("ui-state.json"), "../shared/ui-state.json"));
+
+    for (const auto slot : { 0, 2 })
+    {
+        // The second time, the folder by the link's name exists, where a write could make a file.
+        const auto folderByNameExists = slot > 0;
+        SCOPED_TRACE (folderByNameExists ? "a folder stands where the link's text leads by name" : "nothing stands there");
+
+        if (folderByNameExists)
+            ASSERT_TRUE (byTheLinksName.getParentDirectory().createDirectory());
+
+        reopenEditor();
+        EXPECT_EQ (slots(), stored.quickReferenceTargetIds) << "the editor reads the shared file";
+
+        Access::assignQuickReference (*editor, slot, sony);
+
+        EXPECT_EQ (shared.loadFileAsString(), uiStateToText (preferences())) << "the change reaches the shared file";
+        EXPECT_TRUE (getUiStateFile().isSymbolicLink());
+        EXPECT_FALSE (byTheLinksName.exists());
+        EXPECT_EQ (byTheLinksName.getParentDirectory().exists(), folderByNameExists);
+        EXPECT_EQ (filesIn (shared.getParentDirectory()), 1) << "nothing is left beside the file";
+        stored = preferences();
+    }
+}
+
 // A loop of links leads to no file: nothing is written, the links stay, and the editor works on with
 // the change.
 TEST_F (EditorPreferences, ALoopOfLinksIsLeftAsItIs)
@@ -256,13 +279,8 @@ TEST_F (EditorPreferences, ALoopOfLinksIsLeftAsItIs)
     const auto other = link.getSiblingFile ("other.json");
     ASSERT_TRUE (link.getParentDirectory().createDirectory());
 
-    if (! makeSymbolicLink (link, "other.json"))
-    {
-        if (const auto reason = whyNoLinkCanBeMade(); reason.isNotEmpty())
-            GTEST_SKIP() << reason;
-
-        FAIL() << "no symbolic link was made";
-    }
+    if (! makeSymbolicLinkOrSkip (link, "other.json"))
+        return;
 
     ASSERT_TRUE (makeSymbolicLink (other, "ui-state.json"));
     reopenEditor();

@@ -1,4 +1,7 @@
 #include "tests/support/ScopedApplicationDataFolder.h"
+#include "tests/support/StoredUiState.h"
+#include "tests/support/SymbolicLink.h"
+#include "tests/support/TestHelpers.h"
 #include "tests/support/WatchedFifo.h"
 
 #include "editor/preferences/UiStateFile.h"
@@ -8,16 +11,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 namespace
 {
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    return block;
-}
-
 // Hidden ones included: the temporary file is hidden.
 int countFilesBeside (const juce::File& file)
 {
@@ -47,12 +45,27 @@ protected:
     const juce::File file { getUiStateFile() };
 };
 
+// The place a user finds it by, spelled out, rather than built as the code builds it.
 TEST_F (UiStateFile, LivesInTheUsersApplicationDataFolder)
 {
-    EXPECT_EQ (file, applicationData.getFolder().getChildFile ("Quenmoor").getChildFile ("Larkspur").getChildFile ("ui-state.json"));
+#if JUCE_WINDOWS
+    const juce::String inside = "\\Quenmoor\\Larkspur\\ui-state.json";
+#else
+    const juce::String inside = "/Quenmoor/Larkspur/ui-state.json";
+#endif
+
+    EXPECT_EQ (file.getFullPathName(), applicationData.getFolder().getFullPathName() + inside) << "the tests' own folder";
 
     setApplicationDataFolder ({});
-    EXPECT_EQ (getUiStateFile(), juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Quenmoor/Larkspur/ui-state.json"));
+#if JUCE_WINDOWS
+    // The roaming application-data folder, which Windows names in APPDATA.
+    const auto roaming = juce::SystemStats::getEnvironmentVariable ("APPDATA", {});
+    ASSERT_TRUE (roaming.isNotEmpty());
+    EXPECT_EQ (getUiStateFile().getFullPathName(), roaming + inside);
+#else
+    const ScopedTemporaryHome home;
+    EXPECT_EQ (getUiStateFile().getFullPathName(), home.getFolder().getFullPathName() + "/.config" + inside);
+#endif
     setApplicationDataFolder (applicationData.getFolder());
 }
 
@@ -135,6 +148,75 @@ TEST_F (UiStateFile, WhatIsNoRegularFileIsNeitherOpenedNorReplaced)
 #endif
 }
 
+// Everything below the folder, links not followed, by its path from there.
+juce::StringArray everythingIn (const juce::File& folder)
+{
+    juce::StringArray paths;
+
+    for (const auto& found : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
+        paths.add (found.getRelativePathFrom (folder));
+
+    paths.sort (false);
+    return paths;
+}
+
+// Whatever the write refuses is left as it was found: it makes no folder, sets nothing aside.
+TEST_F (UiStateFile, ARefusedWriteMakesNothing)
+{
+    const auto folder = applicationData.getFolder();
+    const auto larkspur = file.getParentDirectory();
+#if ! JUCE_WINDOWS
+    std::optional<WatchedFifo> fifo;
+#endif
+
+    struct Case
+    {
+        const char* label;
+        std::function<bool()> setUp;
+    };
+
+    const Case cases[]
+    {
+        { "a loop of links in the file's place", [&]
+          { return makeSymbolicLinkOrSkip (file, "other.json") && makeSymbolicLink (larkspur.getChildFile ("other.json"), "ui-state.json"); } },
+            { "a loop of links in its folder's place", [&]
+              { return larkspur.deleteRecursively() && makeSymbolicLinkOrSkip (larkspur, "Larkspur"); } },
+            { "a link to a folder", [&]
+              { return folder.getChildFile ("elsewhere").createDirectory().wasOk() && makeSymbolicLinkOrSkip (file, "../../elsewhere"); } },
+#if ! JUCE_WINDOWS
+            { "a FIFO in the linked folder", [&]
+              {
+                  fifo.emplace (folder.getChildFile ("fifo-home").getChildFile ("ui-state.json"));
+                  return fifo->wasMade() && larkspur.deleteRecursively() && makeSymbolicLinkOrSkip (larkspur, "../fifo-home");
+              } },
+#endif
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ASSERT_TRUE (larkspur.createDirectory());
+
+        if (! c.setUp())
+            return;
+
+        const auto before = everythingIn (folder);
+        EXPECT_FALSE (writeUiStateFile (someState ("refused")));
+        EXPECT_EQ (everythingIn (folder).joinIntoString ("\n"), before.joinIntoString ("\n"));
+
+#if ! JUCE_WINDOWS
+        if (fifo.has_value())
+        {
+            EXPECT_FALSE (fifo->wasOpenedToRead());
+            fifo.reset();
+        }
+#endif
+
+        for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+            ASSERT_TRUE (child.isSymbolicLink() ? child.deleteFile() : child.deleteRecursively());
+    }
+}
+
 TEST_F (UiStateFile, TheLargestStateTheRulesKeepIsWrittenWithinTheReadersLimit)
 {
     // Every text at its longest in characters that take twelve bytes each when written.
@@ -190,6 +272,55 @@ TEST_F (UiStateFile, AnUnreadableFileIsKeptAsideBeforeItIsReplaced)
     ASSERT_TRUE (writeUiStateFile (state));
     EXPECT_EQ (file.loadFileAsString(), uiStateToText (state));
     EXPECT_EQ (filesInFolder(), 3);
+}
+
+// A fetched notice is written into the file as it stands: the rest is another window's, or another
+// host's, which may have changed since any window read it.
+TEST_F (UiStateFile, AFetchedNoticeChangesOnlyTheNoticeAndItsCheckTime)
+{
+    const auto stored = someState ("kept");
+    ASSERT_TRUE (writeUiStateFile (stored));
+    const auto checkTime = stored.noticeLastCheckMs + 1000;
+    const NoticeSettings fetched { false, "Fetched", "NEWS", juce::String (makerSitePrefix) + "news", 4 };
+
+    ASSERT_TRUE (writeNoticeToUiStateFile (fetched, checkTime));
+
+    auto expected = stored;
+    expected.noticeEnabled = false;
+    expected.noticeLine1 = "Fetched";
+    expected.noticeLine2 = "NEWS";
+    expected.noticeUrl = fetched.url;
+    expected.noticeRefreshHours = 4;
+    expected.noticeLastCheckMs = checkTime;
+    EXPECT_EQ (file.loadFileAsString(), uiStateToText (expected));
+
+    // The answer to an earlier check, which came late, puts back neither its notice nor its time.
+    const auto before = bytesOf (file);
+    EXPECT_FALSE (writeNoticeToUiStateFile ({ true, "Older", "", "", 1 }, stored.noticeLastCheckMs));
+    EXPECT_EQ (bytesOf (file), before);
+    EXPECT_EQ (filesInFolder(), 1);
+}
+
+TEST_F (UiStateFile, AWindowTakesTheStoredNoticeOfALaterCheckOnly)
+{
+    auto stored = someState ("stored");
+    stored.noticeLine1 = "Stored";
+    UiState window = someState ("window's");
+
+    EXPECT_FALSE (takeStoredNotice (window)) << "no file";
+
+    for (const auto later : { false, true })
+    {
+        SCOPED_TRACE (later ? "the file's check is later" : "the file's check is earlier");
+        stored.noticeLastCheckMs = window.noticeLastCheckMs + (later ? 1000 : -1000);
+        ASSERT_TRUE (writeUiStateFile (stored));
+        const auto before = window;
+
+        EXPECT_EQ (takeStoredNotice (window), later);
+        EXPECT_EQ (window.noticeLine1, later ? "Stored" : juce::String (defaultNoticeLine1));
+        EXPECT_EQ (window.noticeLastCheckMs, later ? stored.noticeLastCheckMs : before.noticeLastCheckMs);
+        EXPECT_EQ (window.recentSourceIds, juce::StringArray ("window's")) << "only the notice is taken";
+    }
 }
 
 TEST_F (UiStateFile, AFailedWriteKeepsTheOldFile)

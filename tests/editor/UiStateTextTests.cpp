@@ -352,3 +352,50 @@ TEST (UiStateText, ScreeningLetsThroughWhatTheFileMayHold)
     }
 }
 } // namespace
+
+// The notice belongs to the newest check, whoever holds it: a window, or the file.
+TEST (UiStateNotice, ANoticeIsTakenWithItsCheckTimeUnlessTheStateHoldsALaterCheck)
+{
+    constexpr juce::int64 now = 1800000000000, hour = 3600000;
+    const NoticeSettings fetched { false, "Fetched", "LINE TWO", juce::String (makerSitePrefix) + "news", 5 };
+
+    struct Case
+    {
+        const char* label;
+        juce::int64 heldCheck, offeredCheck;
+        bool taken;
+    };
+
+    const Case cases[] {
+        { "a later check", now - 2 * hour, now - hour, true },
+        { "the same check, whose answer this is", now - hour, now - hour, true },
+        { "an earlier check", now - hour, now - 2 * hour, false },
+        { "a check where none was held", 0, now - hour, true },
+        { "no check", now - hour, 0, false },
+        // The clock was set back since: a time later than now stands for no check.
+        { "a check, where the held time is later than now", now + hour, now - hour, true },
+        { "a time later than now", now - hour, now + hour, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        UiState state;
+        state.noticeLine1 = "Held";
+        state.noticeLastCheckMs = c.heldCheck;
+        state.quickReferenceTargetIds[2] = "kept-over-ear-00000000";
+
+        EXPECT_EQ (takeNotice (state, fetched, c.offeredCheck, now), c.taken);
+        EXPECT_EQ (state.noticeLastCheckMs, c.taken ? c.offeredCheck : c.heldCheck);
+        const NoticeSettings held { true, "Held", defaultNoticeLine2, defaultNoticeUrl, 1 };
+        EXPECT_EQ (noticeOf (state), c.taken ? fetched : held);
+        EXPECT_EQ (state.quickReferenceTargetIds[2], "kept-over-ear-00000000") << "nothing else changes";
+
+        EXPECT_FALSE (takeNotice (state, noticeOf (state), state.noticeLastCheckMs, now)) << "taken again, it changes nothing";
+    }
+
+    // Taken by the notice's rules, as a fetched or stored notice is shown.
+    UiState state;
+    ASSERT_TRUE (takeNotice (state, { true, "", "", "https://elsewhere.example/", 30 }, now, now));
+    EXPECT_EQ (noticeOf (state), (NoticeSettings { true, defaultNoticeLine1, defaultNoticeLine2, defaultNoticeUrl, 24 }));
+}

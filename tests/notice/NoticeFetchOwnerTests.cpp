@@ -7,12 +7,22 @@
 
 namespace
 {
-/** An open window, as the owner sees one. */
+/** An open window, as the owner sees one: it notes what it is told, in turn with the others. */
 struct RecordingWindow : NoticeFetchOwner::Listener
 {
-    void noticeArrived (const NoticeSettings& notice) override { received.add (notice.line1); }
+    RecordingWindow (const char* nameToUse, juce::StringArray& eventsToAddTo)
+        : name (nameToUse)
+        , events (eventsToAddTo)
+    {
+    }
 
-    juce::StringArray received;
+    void noticeArrived (const NoticeSettings& notice, juce::int64 checkTimeMs) override
+    {
+        events.add (name + " shows " + notice.line1 + " of " + juce::String (checkTimeMs));
+    }
+
+    juce::String name;
+    juce::StringArray& events;
 };
 } // namespace
 
@@ -27,7 +37,7 @@ TEST (NoticeFetchOwner, AFetchThatHasEndedKeepsItsQueuedNoticeWhenAnotherStarts)
     NoticeFetchOwner owner;
     juce::StringArray kept;
 
-    owner.start (noticeRequestUrl (1), [&] (const NoticeSettings& notice)
+    owner.start (1, [&] (const NoticeSettings& notice, juce::int64)
                  { kept.add (notice.line1); });
 
     // Its worker has ended, its notice queued for the message thread, which has not run yet.
@@ -40,7 +50,7 @@ TEST (NoticeFetchOwner, AFetchThatHasEndedKeepsItsQueuedNoticeWhenAnotherStarts)
     ASSERT_TRUE (workerEnded()) << "the first fetch did not end";
     ASSERT_TRUE (owner.isFetching()) << "no notice was queued";
 
-    owner.start (noticeRequestUrl (2), [&] (const NoticeSettings& notice)
+    owner.start (2, [&] (const NoticeSettings& notice, juce::int64)
                  { kept.add (notice.line1 + " again"); });
 
     ASSERT_TRUE (runMessageLoopUntil ([&]
@@ -49,38 +59,41 @@ TEST (NoticeFetchOwner, AFetchThatHasEndedKeepsItsQueuedNoticeWhenAnotherStarts)
     EXPECT_EQ (kept.joinIntoString (", "), "Spring, Spring again");
 }
 
-// A notice goes to every open window, whichever asked; only when none is open is it kept for the
-// next one.
-TEST (NoticeFetchOwner, ANoticeGoesToEveryOpenWindowOrIsKeptForTheNext)
+// A notice is kept once, before any open window hears of it, whichever window asked: the windows
+// need not write it.
+TEST (NoticeFetchOwner, ANoticeIsKeptOnceThenGoesToEveryOpenWindowWithItsCheckTime)
 {
     LoopbackHttpServer server ([] (auto& exchange)
                                { exchange.sendAnswer (200, "{\"line1\": \"Summer\"}"); });
     ScopedNoticeFileAddress address (server.noticeFileAddress());
     NoticeFetchOwner owner;
-    RecordingWindow first, second;
-    juce::StringArray kept;
-    const auto keep = [&] (const NoticeSettings& notice)
-    { kept.add (notice.line1); };
+    juce::StringArray events;
+
+    RecordingWindow first ("first", events), second ("second", events);
+    const auto keep = [&] (const NoticeSettings& notice, juce::int64 checkTimeMs)
+    { events.add ("kept " + notice.line1 + " of " + juce::String (checkTimeMs)); };
 
     owner.addListener (&first);
     owner.addListener (&second);
-    owner.start (noticeRequestUrl (1), keep);
+    owner.start (1733000000000, keep);
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return ! owner.isFetching(); },
                                       10000));
 
-    EXPECT_EQ (first.received, juce::StringArray ("Summer"));
-    EXPECT_EQ (second.received, juce::StringArray ("Summer"));
-    EXPECT_TRUE (kept.isEmpty());
+    ASSERT_EQ (events.size(), 3);
+    EXPECT_EQ (events[0], "kept Summer of 1733000000000");
+    EXPECT_TRUE (events.contains ("first shows Summer of 1733000000000"));
+    EXPECT_TRUE (events.contains ("second shows Summer of 1733000000000"));
+    EXPECT_TRUE (server.receivedRequestLines()[0].startsWith ("GET /larkspur/plugin-notice.json?ts=1733000000000 "));
 
     owner.removeListener (&first);
     owner.removeListener (&second);
-    owner.start (noticeRequestUrl (2), keep);
+    events.clear();
+    owner.start (1733000000002, keep);
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return ! owner.isFetching(); },
                                       10000));
 
-    EXPECT_EQ (first.received.size(), 1);
-    EXPECT_EQ (kept, juce::StringArray ("Summer"));
+    EXPECT_EQ (events, juce::StringArray ("kept Summer of 1733000000002"));
     EXPECT_EQ (server.connectionCount(), 2);
 }

@@ -1,5 +1,8 @@
+#include "tests/support/CatalogueIds.h"
 #include "tests/support/EditorWindowFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/NoticeFetches.h"
+#include "tests/support/StoredUiState.h"
 
 #include "editor/preferences/UiStateFile.h"
 
@@ -20,13 +23,6 @@ protected:
         otherProcessor.editorBeingDeleted (otherEditor.get());
         otherEditor.reset();
         EditorWindow::TearDown();
-    }
-
-    static juce::int64 storedLastCheck()
-    {
-        UiState state;
-        EXPECT_TRUE (readUiStateFile (state));
-        return state.noticeLastCheckMs;
     }
 
     LoopbackHttpServer server { [] (LoopbackHttpServer::Exchange& exchange)
@@ -50,7 +46,10 @@ TEST_F (NoticeWindow, TheWindowOnScreenMakesTheDueCheckOnceAndOneNeverShownMakes
     const auto checkTime = Access::noticeLastCheckMs (*editor);
     EXPECT_EQ (storedLastCheck(), checkTime);
     EXPECT_EQ (server.receivedRequestLines()[0], "GET /larkspur/plugin-notice.json?ts=" + juce::String (checkTime) + " HTTP/1.1");
-    EXPECT_EQ (Access::noticeLastCheckMs (*otherEditor), 0);
+
+    // The window never shown takes the notice with its check time, and would write both as they are.
+    EXPECT_TRUE (Access::webToolButton (*otherEditor).getButtonText().startsWith ("Checked"));
+    EXPECT_EQ (Access::noticeLastCheckMs (*otherEditor), checkTime);
 }
 
 TEST_F (NoticeWindow, AWindowShownAfterAnotherHasCheckedChecksNoMore)
@@ -70,4 +69,106 @@ TEST_F (NoticeWindow, AWindowShownAfterAnotherHasCheckedChecksNoMore)
 
     EXPECT_EQ (server.connectionCount(), 1);
     EXPECT_EQ (Access::noticeLastCheckMs (*otherEditor), Access::noticeLastCheckMs (*editor));
+}
+
+namespace
+{
+/** A plug-in instance and its editor, deleted as a host deletes them. */
+struct PluginWindow
+{
+    ~PluginWindow()
+    {
+        if (editor->isOnDesktop())
+            editor->removeFromDesktop();
+
+        processor.editorBeingDeleted (editor.get());
+    }
+
+    void show (int x)
+    {
+        editor->setTopLeftPosition (x, 0);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+    }
+
+    LarkspurAudioProcessor processor;
+    std::unique_ptr<LarkspurAudioProcessorEditor> editor = std::make_unique<LarkspurAudioProcessorEditor> (processor);
+};
+
+/** A notice check that a server of the test's own on 127.0.0.1 answers only when the test lets it. */
+class NoticeAnsweredLater : public ::testing::Test
+{
+protected:
+    using Access = LarkspurAudioProcessorEditorTestAccess;
+
+    void SetUp() override
+    {
+        if (const auto reason = whyNoWindowCanShow(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
+    }
+
+    void TearDown() override
+    {
+        holdAnswer = false;
+        waitForNoticeFetchesToEnd();
+    }
+
+    static bool waitUntil (const std::function<bool()>& done) { return runMessageLoopUntil (done, 10000); }
+
+    ScopedApplicationDataFolder applicationData;
+    std::atomic<bool> holdAnswer { true };
+    LoopbackHttpServer server { [this] (LoopbackHttpServer::Exchange& exchange)
+                                {
+                                    while (holdAnswer && exchange.pause (5))
+                                    {
+                                    }
+
+                                    exchange.sendAnswer (200, R"({"line1": "Answered", "refresh_hours": 3})");
+                                } };
+    ScopedNoticeFileAddress serverAddress { server.noticeFileAddress() };
+};
+} // namespace
+
+// A host makes editors ahead of time and shows them when it likes. Two are made before the one
+// that checks: one is shown once the check has begun, the other never. JUCE tells the newest window
+// first, so they hear of the answer last.
+TEST_F (NoticeAnsweredLater, TheFileKeepsTheCheckTimeTheModelChosenMeanwhileAndTheNotice)
+{
+    PluginWindow shownLater, neverShown;
+    PluginWindow checking;
+
+    checking.show (0);
+    ASSERT_TRUE (waitUntil ([this]
+                            { return server.connectionCount() == 1; }));
+    const auto checkTime = Access::noticeLastCheckMs (*checking.editor);
+
+    // Its first ticks on screen find the check made.
+    shownLater.show (100);
+    ASSERT_TRUE (waitUntil ([&shownLater]
+                            { return shownLater.editor->isShowing(); }));
+    runMessageLoopUntil ([]
+                         { return false; },
+                         300);
+    EXPECT_EQ (server.connectionCount(), 1);
+
+    // While the answer is on its way, the window that checked takes a model in its picker.
+    const auto hd650 = sourceIndexForId ("sennheiser-hd-650-over-ear-00c65cf8");
+    ASSERT_GE (hd650, 0);
+    Access::openPicker (*checking.editor, pickingMyHeadphones);
+    Access::chooseRecentModel (*checking.editor, hd650);
+
+    holdAnswer = false;
+    ASSERT_TRUE (waitForNoticeFetchesToEnd());
+
+    const auto stored = storedUiState();
+    EXPECT_EQ (stored.noticeLastCheckMs, checkTime);
+    EXPECT_EQ (stored.recentSourceIds.joinIntoString (" "), sourceId (hd650));
+    EXPECT_EQ (stored.noticeLine1, "Answered");
+    EXPECT_EQ (stored.noticeRefreshHours, 3);
+
+    for (auto* window : { &checking, &shownLater, &neverShown })
+    {
+        EXPECT_TRUE (Access::webToolButton (*window->editor).getButtonText().startsWith ("Answered\n"));
+        EXPECT_EQ (Access::noticeLastCheckMs (*window->editor), checkTime);
+    }
 }

@@ -577,8 +577,8 @@ TEST_F (PluginState, NamesThatAreNoXmlNamesAndTextAreDroppedAndNeverSaved)
     EXPECT_EQ (xml->getChildByName ("KEPT")->getStringAttribute ("g"), "h");
 }
 
-// A real state is a few hundred bytes. Anything far beyond that is refused whole, however it is
-// made, and quickly: every check is linear in the size of the block.
+// A real state is a few hundred bytes. Anything beyond the limits is refused whole; how long a
+// state near them takes is measured in benchmarks/PluginStateBenchmarks.cpp.
 TEST_F (PluginState, StatesBeyondAnyRealSizeAreRefusedWhole)
 {
     const auto realIds = attribute ("sourceModelId", sourceId (3)) + " " + attribute ("destinationModelId", "FLAT");
@@ -590,9 +590,7 @@ TEST_F (PluginState, StatesBeyondAnyRealSizeAreRefusedWhole)
     };
 
     const std::pair<const char*, juce::MemoryBlock> cases[] {
-        { "an attribute of ten megabytes", stateBlock (realIds + " " + attribute ("big", juce::String::repeatedString ("x", 10 * 1024 * 1024))) },
-        { "twenty thousand attributes", stateBlock (realIds + unknownAttributes (20000)) },
-        { "a hundred thousand attributes", stateBlock (realIds + unknownAttributes (100000)) },
+        { "far beyond the size limit: an attribute of ten megabytes", stateBlock (realIds + " " + attribute ("big", juce::String::repeatedString ("x", 10 * 1024 * 1024))) },
         { "one byte beyond the limit", atTheLimit (1) },
         { "more attributes in one element than any state holds", stateBlock (realIds + unknownAttributes (63)) },
     };

@@ -1,5 +1,9 @@
 #include "tests/support/SymbolicLink.h"
 
+#include "tests/support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
 #if JUCE_WINDOWS
     #define NOMINMAX
     #include <windows.h>
@@ -22,4 +26,31 @@ bool makeSymbolicLink (const juce::File& link, const juce::String& target)
 #endif
 
     return link.isSymbolicLink();
+}
+
+juce::String whyNoLinkCanBeMade()
+{
+#if JUCE_WINDOWS
+    return runsUnderWine() ? "Wine makes no symbolic links: its CreateSymbolicLinkW is a stub that reports success"
+                           : "Windows makes symbolic links only in developer mode or for an administrator";
+#else
+    return {};
+#endif
+}
+
+bool makeSymbolicLinkOrSkip (const juce::File& link, const juce::String& target)
+{
+    if (makeSymbolicLink (link, target))
+        return true;
+
+    // GoogleTest's skip and failure return from the function they stand in.
+    [&]
+    {
+        if (const auto reason = whyNoLinkCanBeMade(); reason.isNotEmpty())
+            GTEST_SKIP() << reason;
+
+        FAIL() << "no symbolic link was made at " << link.getFullPathName() << " to " << target;
+    }();
+
+    return false;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -181,24 +182,88 @@ inline bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutM
 
 /** Runs a command to its end while the message loop goes on, as the tools that act on the test's
     own windows need (xdotool, xprop): those windows must keep handling their events meanwhile. The
-    command's exit code, or nothing when it could not start; output, if given, receives what it
-    printed. */
-inline std::optional<juce::uint32> runCommandWhilePumpingMessages (const juce::StringArray& command, juce::String* output = nullptr)
+    command's exit code, or nothing when it could not start or had not ended by the deadline (it
+    is then killed); output, if given, receives what it printed. */
+inline std::optional<juce::uint32> runCommandWhilePumpingMessages (const juce::StringArray& command,
+                                                                   juce::String* output = nullptr,
+                                                                   int deadlineMs = 60000)
 {
     juce::ChildProcess process;
 
     if (! process.start (command))
         return std::nullopt;
 
-    while (process.isRunning())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    // Read as it comes: a tool that prints more than the pipe holds waits until it is read. JUCE's
+    // read waits for the pipe, so it has a thread of its own; it ends when the tool has gone.
+    juce::MemoryOutputStream printed;
+    std::thread reader ([&process, &printed]
+                        {
+                            char buffer[4096];
 
-    // The pipe keeps the little these tools print until it is read.
+                            for (int bytesRead; (bytesRead = process.readProcessOutput (buffer, (int) sizeof (buffer))) > 0;)
+                                printed.write (buffer, (size_t) bytesRead); });
+
+    const auto ended = runMessageLoopUntil ([&process]
+                                            { return ! process.isRunning(); },
+                                            deadlineMs);
+
+    if (! ended)
+        process.kill();
+
+    reader.join();
+
     if (output != nullptr)
-        *output = process.readAllProcessOutput();
+        *output = printed.toString();
+
+    if (! ended)
+        return std::nullopt;
 
     return process.getExitCode();
 }
+
+/** Sets an environment variable of this process, which the programs it starts inherit, while the
+    object lives; the destructor gives it back its earlier value, or unsets it. Values beyond ASCII
+    are kept whole on every platform. */
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable (const char* nameToSet, const juce::String& value)
+        : name (nameToSet)
+    {
+#if JUCE_WINDOWS
+        if (const auto* before = _wgetenv (name.toWideCharPointer()))
+            previousValue = juce::String (before);
+#else
+        if (const auto* before = std::getenv (name.toRawUTF8()))
+            previousValue = juce::String::fromUTF8 (before);
+#endif
+
+        set (value);
+    }
+
+    ~ScopedEnvironmentVariable() { set (previousValue); }
+
+    ScopedEnvironmentVariable (const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator= (const ScopedEnvironmentVariable&) = delete;
+
+private:
+    // Nothing unsets it.
+    void set (const std::optional<juce::String>& value) const
+    {
+#if JUCE_WINDOWS
+        // The wide form: the narrow one would pass the text through the ANSI code page.
+        _wputenv_s (name.toWideCharPointer(), value.has_value() ? value->toWideCharPointer() : L"");
+#else
+        if (value.has_value())
+            setenv (name.toRawUTF8(), value->toRawUTF8(), 1);
+        else
+            unsetenv (name.toRawUTF8());
+#endif
+    }
+
+    const juce::String name;
+    std::optional<juce::String> previousValue;
+};
 
 /** A new empty folder that serves as the process's home folder (HOME) while the object lives, so
     that everything kept under the user's folders (~/.config on Linux) lands there. The destructor
@@ -206,20 +271,8 @@ inline std::optional<juce::uint32> runCommandWhilePumpingMessages (const juce::S
 class ScopedTemporaryHome
 {
 public:
-    ScopedTemporaryHome()
-    {
-        if (const auto* home = std::getenv ("HOME"))
-            previousHome = home;
-
-        folder.createDirectory();
-        setHome (folder.getFullPathName().toRawUTF8());
-    }
-
-    ~ScopedTemporaryHome()
-    {
-        setHome (previousHome.has_value() ? previousHome->c_str() : nullptr);
-        folder.deleteRecursively();
-    }
+    ScopedTemporaryHome() = default;
+    ~ScopedTemporaryHome() { folder.deleteRecursively(); }
 
     const juce::File& getFolder() const { return folder; }
 
@@ -227,18 +280,13 @@ public:
     ScopedTemporaryHome& operator= (const ScopedTemporaryHome&) = delete;
 
 private:
-    static void setHome (const char* value)
+    static juce::File makeFolder()
     {
-#if JUCE_WINDOWS
-        _putenv_s ("HOME", value != nullptr ? value : "");
-#else
-        if (value != nullptr)
-            setenv ("HOME", value, 1);
-        else
-            unsetenv ("HOME");
-#endif
+        const auto made = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("larkspur-home-" + juce::Uuid().toString());
+        made.createDirectory();
+        return made;
     }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("larkspur-home-" + juce::Uuid().toString());
-    std::optional<std::string> previousHome;
+    const juce::File folder = makeFolder();
+    const ScopedEnvironmentVariable home { "HOME", folder.getFullPathName() };
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "editor/preferences/UiStateFile.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+/*  What the user's preferences file holds, as the tests read it back.
+ */
+
+/** The bytes of a file as stored, for a comparison that no reading rule can blur; none when there
+    is no file. */
+inline juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+/** The preferences as every editor reads them from the file; a file that cannot be read fails the
+    test. */
+inline UiState storedUiState()
+{
+    UiState state;
+    EXPECT_TRUE (readUiStateFile (state)) << "the preferences file cannot be read";
+    return state;
+}
+
+/** The time of the last notice check in the file, as every editor reads it. */
+inline juce::int64 storedLastCheck()
+{
+    return storedUiState().noticeLastCheckMs;
+}
