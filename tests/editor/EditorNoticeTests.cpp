@@ -325,8 +325,8 @@ TEST_P (EditorNoticeBesideAnEarlierWindow, TheAnswerLeavesTheCheckTimeAndWhatWas
     EXPECT_EQ (storedUiState().noticeLine1, "Answered");
 }
 
-INSTANTIATE_TEST_SUITE_P (EarlierWindow, EditorNoticeBesideAnEarlierWindow, ::testing::Bool(), [] (const auto& info)
-                          { return info.param ? "ShownAfterTheCheckBegan" : "NeverShown"; });
+INSTANTIATE_TEST_SUITE_P (EarlierWindow, EditorNoticeBesideAnEarlierWindow, ::testing::Bool(), [] (const auto& parameter)
+                          { return parameter.param ? "ShownAfterTheCheckBegan" : "NeverShown"; });
 
 namespace
 {
