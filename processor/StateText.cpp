@@ -184,8 +184,24 @@ private:
             return false;
 
         const auto quote = text[position++];
+        return skipText (quote) && skip (std::string_view (&quote, 1));
+    }
 
-        while (position < text.size() && text[position] != quote)
+    // Text up to the next '<', with its references.
+    bool skipCharacterData()
+    {
+        if (! skipText ('<'))
+            return false;
+
+        // Neither a comment, a CDATA section, nor an instruction: only elements and end tags.
+        return position < text.size() && text.substr (position + 1, 1) != "!" && text.substr (position + 1, 1) != "?";
+    }
+
+    // Text up to the given character or the end, with its references; a '<' before it ends no
+    // value and starts no markup, so it refuses the text.
+    bool skipText (char end)
+    {
+        while (position < text.size() && text[position] != end)
         {
             if (text[position] == '<')
                 return false;
@@ -201,27 +217,7 @@ private:
             }
         }
 
-        return skip (std::string_view (&quote, 1));
-    }
-
-    // Text up to the next '<', with its references.
-    bool skipCharacterData()
-    {
-        while (position < text.size() && text[position] != '<')
-        {
-            if (text[position] == '&')
-            {
-                if (! skipReference())
-                    return false;
-            }
-            else
-            {
-                ++position;
-            }
-        }
-
-        // Neither a comment, a CDATA section, nor an instruction: only elements and end tags.
-        return position < text.size() && text.substr (position + 1, 1) != "!" && text.substr (position + 1, 1) != "?";
+        return true;
     }
 
     bool skipReference()
