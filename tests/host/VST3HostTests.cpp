@@ -1,5 +1,6 @@
 #include "catalogue/HeadphoneModel.h"
 #include "tests/support/CatalogueIds.h"
+#include "tests/support/PrivateDataBytes.h"
 #include "tests/support/TestHelpers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -332,42 +333,11 @@ TEST_F (VST3Host, StatesClaimingHugeBinaryAttributesRestoreWithoutThem)
 
 namespace
 {
-std::string littleEndian64 (juce::uint64 value)
-{
-    std::string bytes;
-
-    for (int i = 0; i < 8; ++i)
-        bytes += (char) ((value >> (8 * i)) & 0xffu);
-
-    return bytes;
-}
-
-/** The end of a trailer: a size field that claims the given size, then the identifier. */
-std::string privateDataTail (juce::uint64 claimedSize)
-{
-    return littleEndian64 (claimedSize) + "JUCEPrivateData";
-}
-
-/** A trailer framed as JUCE's wrapper frames it: eight zero bytes, the tree, its size. */
-std::string privateDataTrailer (const std::string& tree)
-{
-    return std::string (8, '\0') + tree + privateDataTail (tree.size());
-}
-
-/** A tree of the wrapper's type with the given bytes after its type. */
-std::string privateDataTree (const std::string& afterType)
-{
-    return std::string ("JUCEPrivateData", 16) + afterType;
-}
-
 /** The plug-in's own block at the start of a component's state, as long as its header says. */
 std::string ownStateIn (const std::string& componentState)
 {
     return componentState.substr (0, 9 + juce::ByteOrder::littleEndianInt (componentState.data() + 4));
 }
-
-// JUCE's compressed int: the count of bytes that follow, then those bytes, little-endian.
-const std::string largestCount { "\x04\xff\xff\xff\x7f", 5 };
 
 std::string nestedPrivateData (int depth)
 {
@@ -425,11 +395,11 @@ TEST_F (VST3Host, PrivateDataTrailersThatDoNotFitOrHoldNoBypassAreIgnored)
         { "a size of -8 alone", privateDataTail (~juce::uint64 { 7 }), false },
         { "a size of -8 behind a real state", ownState + privateDataTail (~juce::uint64 { 7 }), true },
         { "a size that wraps to leave 4096 bytes", ownState + privateDataTail ((juce::uint64) ownState.size() - 8 - 4096), true },
-        { "a property count of 2^31 - 1 (52 bytes)", privateDataTrailer (privateDataTree (largestCount)), false },
+        { "a property count of 2^31 - 1 (52 bytes)", privateDataTrailer (privateDataTree (largestCompressedCount)), false },
         { "a tree nested 20000 deep", ownState + nestedPrivateData (20000), true },
         { "a tree nested 50000 deep", ownState + nestedPrivateData (50000), true },
-        { "an array claiming 2^31 - 1 elements", ownState + bypassHolding (std::string ("\x01\x06\x07", 3) + largestCount), true },
-        { "a block of bytes claiming 2 GiB", ownState + bypassHolding (largestCount + "\x08"), true },
+        { "an array claiming 2^31 - 1 elements", ownState + bypassHolding (std::string ("\x01\x06\x07", 3) + largestCompressedCount), true },
+        { "a block of bytes claiming 2 GiB", ownState + bypassHolding (largestCompressedCount + "\x08"), true },
     };
 
     auto instance = createInstance();

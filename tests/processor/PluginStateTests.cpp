@@ -1,6 +1,7 @@
 #include "tests/support/CatalogueIds.h"
 #include "tests/support/LarkspurAudioProcessorTestAccess.h"
 #include "tests/support/ProcessorSoundness.h"
+#include "tests/support/TestHelpers.h"
 
 #include "processor/StateScreen.h"
 
@@ -372,16 +373,6 @@ TEST_F (PluginState, BlocksThatAreNotAStateChangeNothing)
     const auto valid = stateBlock (attribute ("sourceModelId", sourceId (3)) + " " + attribute ("destinationModelId", "FLAT"));
 
     const auto xmlLength = (juce::uint32) valid.getSize() - 9;
-
-    const auto repeated = [] (const std::string& text, int times)
-    {
-        std::string result;
-
-        for (int i = 0; i < times; ++i)
-            result += text;
-
-        return result;
-    };
 
     const std::pair<const char*, juce::MemoryBlock> cases[] {
         { "empty", {} },

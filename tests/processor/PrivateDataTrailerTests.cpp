@@ -1,4 +1,5 @@
 #include "processor/PrivateDataTrailer.h"
+#include "tests/support/PrivateDataBytes.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -9,27 +10,9 @@
 
 namespace
 {
-constexpr std::string_view identifier { "JUCEPrivateData" };
-
 std::string bytesOf (const juce::MemoryOutputStream& stream)
 {
     return { static_cast<const char*> (stream.getData()), stream.getDataSize() };
-}
-
-std::string littleEndian64 (juce::uint64 value)
-{
-    std::string bytes;
-
-    for (int i = 0; i < 8; ++i)
-        bytes += (char) ((value >> (8 * i)) & 0xffu);
-
-    return bytes;
-}
-
-/** A trailer framed as the wrapper frames it: eight zero bytes, the tree, its size, the identifier. */
-std::string trailerHolding (const std::string& tree)
-{
-    return std::string (8, '\0') + tree + littleEndian64 (tree.size()) + std::string (identifier);
 }
 
 /** The tree exactly as the wrapper writes it. */
@@ -43,22 +26,7 @@ std::string wrapperTree (const juce::var& bypass)
     return bytesOf (out);
 }
 
-/** A tree of the wrapper's type whose bytes after the type are given. */
-std::string treeWith (const std::string& afterType)
-{
-    return std::string ("JUCEPrivateData") + '\0' + afterType;
-}
-
-// JUCE's compressed int: the count of bytes that follow, then those bytes, little-endian.
-const std::string largestCount { "\x04\xff\xff\xff\x7f", 5 };
-
 const std::string realState { "VC2!\x08\0\0\0<STATE/>\0", 17 };
-
-struct Expected
-{
-    size_t stateSize;
-    std::optional<bool> bypass;
-};
 
 PrivateDataTrailer read (const std::string& block)
 {
@@ -70,16 +38,16 @@ TEST (PrivateDataTrailer, TheWrappersOwnTrailerGivesTheStateAndTheBypass)
 {
     for (const bool bypassed : { false, true })
     {
-        const auto trailer = read (realState + trailerHolding (wrapperTree (bypassed)));
+        const auto trailer = read (realState + privateDataTrailer (wrapperTree (bypassed)));
         EXPECT_EQ (trailer.stateSize, realState.size());
         EXPECT_EQ (trailer.bypass, std::optional<bool> (bypassed));
     }
 
     // A tree without "Bypass" has always meant not bypassed; an empty trailer carries nothing.
-    const auto withoutBypass = treeWith (std::string ("\0\0", 2));
-    EXPECT_EQ (read (realState + trailerHolding (withoutBypass)).bypass, std::optional<bool> (false));
-    EXPECT_EQ (read (realState + trailerHolding ({})).bypass, std::nullopt);
-    EXPECT_EQ (read (realState + trailerHolding ({})).stateSize, realState.size());
+    const auto withoutBypass = privateDataTree (std::string ("\0\0", 2));
+    EXPECT_EQ (read (realState + privateDataTrailer (withoutBypass)).bypass, std::optional<bool> (false));
+    EXPECT_EQ (read (realState + privateDataTrailer ({})).bypass, std::nullopt);
+    EXPECT_EQ (read (realState + privateDataTrailer ({})).stateSize, realState.size());
 }
 
 TEST (PrivateDataTrailer, BlocksWithoutATrailerAreTheStateWhole)
@@ -98,21 +66,19 @@ TEST (PrivateDataTrailer, BlocksWithoutATrailerAreTheStateWhole)
 // Each of these took a host down, held it for minutes or made it read beyond the block.
 TEST (PrivateDataTrailer, SizesThatDoNotFitTheBlockLeaveTheBytesBeforeThemToTheState)
 {
-    const auto tail = [] (juce::uint64 size)
-    { return littleEndian64 (size) + std::string (identifier); };
 
     const std::pair<const char*, std::string> cases[] {
-        { "a size of 2^44 + 4096 alone (23 bytes)", tail (0x0000100000001000ull) },
-        { "the same behind a real state", realState + tail (0x0000100000001000ull) },
-        { "a size of 16 alone", tail (16) },
-        { "a size of 16 behind a real state", realState + tail (16) },
-        { "a size of -8 alone", tail (~juce::uint64 { 7 }) },
-        { "a size of -8 behind a real state", realState + tail (~juce::uint64 { 7 }) },
-        { "a size that wraps to leave 4096 bytes", realState + std::string (272, 'x') + tail ((juce::uint64) (312 - 31 - 4096)) },
-        { "a size one byte larger than the block holds", realState + std::string (8, '\0') + tail (realState.size() + 1) },
-        { "a size that leaves no room for the zero bytes", std::string (4, '\0') + tail (4) },
-        { "a size that fits, without the zero bytes in front of the tree", realState + tail (8) },
-        { "a size of 0 behind a state", realState + tail (0) },
+        { "a size of 2^44 + 4096 alone (23 bytes)", privateDataTail (0x0000100000001000ull) },
+        { "the same behind a real state", realState + privateDataTail (0x0000100000001000ull) },
+        { "a size of 16 alone", privateDataTail (16) },
+        { "a size of 16 behind a real state", realState + privateDataTail (16) },
+        { "a size of -8 alone", privateDataTail (~juce::uint64 { 7 }) },
+        { "a size of -8 behind a real state", realState + privateDataTail (~juce::uint64 { 7 }) },
+        { "a size that wraps to leave 4096 bytes", realState + std::string (272, 'x') + privateDataTail ((juce::uint64) (312 - 31 - 4096)) },
+        { "a size one byte larger than the block holds", realState + std::string (8, '\0') + privateDataTail (realState.size() + 1) },
+        { "a size that leaves no room for the zero bytes", std::string (4, '\0') + privateDataTail (4) },
+        { "a size that fits, without the zero bytes in front of the tree", realState + privateDataTail (8) },
+        { "a size of 0 behind a state", realState + privateDataTail (0) },
     };
 
     for (const auto& [label, block] : cases)
@@ -134,29 +100,29 @@ TEST (PrivateDataTrailer, TreesThatTheWrapperNeverWritesCarryNoBypass)
         nested += std::string ("a\0\0\x01\x01", 5);
 
     const auto bypassValue = [] (const std::string& value)
-    { return treeWith (std::string ("\x01\x01", 2) + "Bypass" + '\0' + value + std::string ("\0", 1)); };
+    { return privateDataTree (std::string ("\x01\x01", 2) + "Bypass" + '\0' + value + std::string ("\0", 1)); };
 
     const std::pair<const char*, std::string> cases[] {
-        { "a property count of 2^31 - 1", treeWith (largestCount) },
-        { "a negative property count", treeWith (std::string ("\x81\x01", 2)) },
-        { "a property count in five bytes", treeWith (std::string ("\x05\x01\0\0\0\0", 6)) },
+        { "a property count of 2^31 - 1", privateDataTree (largestCompressedCount) },
+        { "a negative property count", privateDataTree (std::string ("\x81\x01", 2)) },
+        { "a property count in five bytes", privateDataTree (std::string ("\x05\x01\0\0\0\0", 6)) },
         { "children nested 20000 deep", nested },
-        { "one child", treeWith (std::string ("\0\x01\x01", 3) + "a" + std::string ("\0\0\0", 3)) },
-        { "an array claiming 2^31 - 1 elements", treeWith (std::string ("\x01\x01", 2) + "Bypass" + '\0' + std::string ("\x01\x06\x07", 3) + largestCount + std::string ("\0", 1)) },
-        { "a block of bytes claiming 2 GiB", treeWith (std::string ("\x01\x01", 2) + "Bypass" + '\0' + largestCount + "\x08" + std::string ("\0", 1)) },
-        { "a value of 2 GiB in another property", treeWith (std::string ("\x01\x01", 2) + "x" + '\0' + largestCount + "\x08" + std::string ("\0", 1)) },
+        { "one child", privateDataTree (std::string ("\0\x01\x01", 3) + "a" + std::string ("\0\0\0", 3)) },
+        { "an array claiming 2^31 - 1 elements", privateDataTree (std::string ("\x01\x01", 2) + "Bypass" + '\0' + std::string ("\x01\x06\x07", 3) + largestCompressedCount + std::string ("\0", 1)) },
+        { "a block of bytes claiming 2 GiB", privateDataTree (std::string ("\x01\x01", 2) + "Bypass" + '\0' + largestCompressedCount + "\x08" + std::string ("\0", 1)) },
+        { "a value of 2 GiB in another property", privateDataTree (std::string ("\x01\x01", 2) + "x" + '\0' + largestCompressedCount + "\x08" + std::string ("\0", 1)) },
         { "a text for Bypass", bypassValue (std::string ("\x01\x05\x05true", 7)) },
         { "an int cut short", bypassValue (std::string ("\x01\x03\x01\x01\0", 5)) },
-        { "a property without a name", treeWith (std::string ("\x01\x01", 2) + std::string ("\0\x01\x02\0", 4)) },
-        { "a name without its end", treeWith (std::string ("\x01\x01", 2) + "Bypass") },
+        { "a property without a name", privateDataTree (std::string ("\x01\x01", 2) + std::string ("\0\x01\x02\0", 4)) },
+        { "a name without its end", privateDataTree (std::string ("\x01\x01", 2) + "Bypass") },
         { "another type", std::string ("JUCEPrivateDatb") + std::string ("\0\0\0", 3) },
-        { "bytes beyond the tree's end", treeWith (std::string ("\0\0\0", 3)) },
-        { "no child count", treeWith (std::string ("\0", 1)) },
+        { "bytes beyond the tree's end", privateDataTree (std::string ("\0\0\0", 3)) },
+        { "no child count", privateDataTree (std::string ("\0", 1)) },
     };
 
     for (const auto& [label, tree] : cases)
     {
-        const auto trailer = read (realState + trailerHolding (tree));
+        const auto trailer = read (realState + privateDataTrailer (tree));
         EXPECT_EQ (trailer.stateSize, realState.size()) << label;
         EXPECT_EQ (trailer.bypass, std::nullopt) << label;
     }
@@ -174,8 +140,8 @@ TEST (PrivateDataTrailer, NumbersReadAsJuceReadsThemAndTheLastBypassCounts)
     };
 
     for (const auto& [value, expected] : values)
-        EXPECT_EQ (read (realState + trailerHolding (wrapperTree (value))).bypass, std::optional<bool> (expected)) << value.toString();
+        EXPECT_EQ (read (realState + privateDataTrailer (wrapperTree (value))).bypass, std::optional<bool> (expected)) << value.toString();
 
-    const auto twice = treeWith (std::string ("\x01\x02", 2) + "Bypass" + std::string ("\0\x01\x01\x02", 4) + "Bypass" + std::string ("\0\x01\x01\x03\0", 5));
-    EXPECT_EQ (read (realState + trailerHolding (twice)).bypass, std::optional<bool> (false));
+    const auto twice = privateDataTree (std::string ("\x01\x02", 2) + "Bypass" + std::string ("\0\x01\x01\x02", 4) + "Bypass" + std::string ("\0\x01\x01\x03\0", 5));
+    EXPECT_EQ (read (realState + privateDataTrailer (twice)).bypass, std::optional<bool> (false));
 }

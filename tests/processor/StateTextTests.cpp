@@ -1,4 +1,5 @@
 #include "processor/StateText.h"
+#include "tests/support/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,6 @@
 namespace
 {
 const std::string declaration { "<?xml version=\"1.0\" encoding=\"UTF-8\"?> " };
-
-std::string repeated (const std::string& text, int times)
-{
-    std::string result;
-
-    for (int i = 0; i < times; ++i)
-        result += text;
-
-    return result;
-}
 } // namespace
 
 TEST (StateText, TheTextsJuceWritesPass)

@@ -53,6 +53,17 @@ inline std::vector<float> makeNoiseSamples (int numSamples, int seed, float ampl
     return { noise.getReadPointer (0), noise.getReadPointer (0) + numSamples };
 }
 
+/** The text written the given number of times over, for inputs of any size. */
+inline std::string repeated (const std::string& text, int times)
+{
+    std::string result;
+
+    for (int i = 0; i < times; ++i)
+        result += text;
+
+    return result;
+}
+
 /** Whether two values hold the same bits: unlike ==, NaN equals the same NaN and -0 differs from +0.
     For numbers and arrays of numbers; a record with padding needs a comparison field by field. */
 template <typename Value>
