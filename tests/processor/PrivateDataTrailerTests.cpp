@@ -128,3 +128,25 @@ TEST (PrivateDataTrailer, NumbersReadAsJuceReadsThemAndTheLastBypassCounts)
     EXPECT_EQ (read (realState + privateDataTrailer (twice)).bypass, std::optional<bool> (false));
 }
 
+// The wrapper's trailer is 60 bytes. One beyond the largest the reader takes carries no bypass, so
+// that a restore need read no more of a host's stream than a state and such a trailer.
+TEST (PrivateDataTrailer, TrailersBeyondTheLargestCarryNoBypass)
+{
+    // Bypass on, and a second property whose value pads the trailer to the size: the frame, the
+    // bypass and the padding's name and two-byte size take 65 bytes.
+    const auto trailerOfSize = [] (size_t size)
+    {
+        const auto padding = size - 65;
+        return privateDataTrailer (privateDataTree (std::string ("\x01\x02", 2) + "Bypass" + std::string ("\0\x01\x01\x02", 4) + "p"
+                                                    + std::string ("\0\x02", 2) + (char) (padding & 0xff) + (char) (padding >> 8)
+                                                    + std::string (padding, 'x') + std::string ("\0", 1)));
+    };
+
+    const auto largest = trailerOfSize (maximumPrivateDataTrailerSize);
+    ASSERT_EQ (largest.size(), maximumPrivateDataTrailerSize);
+    EXPECT_EQ (read (realState + largest).bypass, std::optional<bool> (true));
+
+    const auto beyond = read (realState + trailerOfSize (maximumPrivateDataTrailerSize + 1));
+    EXPECT_EQ (beyond.bypass, std::nullopt);
+    EXPECT_EQ (beyond.stateSize, realState.size());
+}
