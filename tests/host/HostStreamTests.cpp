@@ -25,11 +25,24 @@ namespace
 /** How a host's stream delivers and takes its bytes. */
 struct StreamShape
 {
-    bool tellsSize = true;
-    Steinberg::int32 largestPiece = std::numeric_limits<Steinberg::int32>::max();
+    StreamShape (bool tellsItsSize = true,
+                 Steinberg::int32 largestPieceToDeliver = std::numeric_limits<Steinberg::int32>::max(),
+                 std::optional<Steinberg::int32> countToReport = {},
+                 std::optional<Steinberg::int64> lengthToHave = {},
+                 bool neverEnds = false)
+        : tellsSize (tellsItsSize)
+        , largestPiece (largestPieceToDeliver)
+        , reportedCount (countToReport)
+        , length (lengthToHave)
+        , endless (neverEnds)
+    {
+    }
+
+    bool tellsSize;
+    Steinberg::int32 largestPiece;
     std::optional<Steinberg::int32> reportedCount; // reported by every read instead of its own
-    std::optional<Steinberg::int64> length;        // the bytes' own when not given; never ends when endless
-    bool endless = false;
+    std::optional<Steinberg::int64> length;        // the bytes' own when not given
+    bool endless;
     Steinberg::int32 writesShortBy = 0;
 };
 

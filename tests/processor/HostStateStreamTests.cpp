@@ -15,10 +15,20 @@ namespace
     was asked for, instead of the count it delivered. */
 struct LetterStream
 {
-    std::optional<size_t> length; // nothing: the stream never ends
-    size_t largestPiece = std::numeric_limits<size_t>::max();
-    int faultyRead = -1;
-    std::function<std::optional<int> (int wanted)> faultyAnswer;
+    using Answer = std::function<std::optional<int> (int wanted)>;
+
+    LetterStream (std::optional<size_t> lengthToHave, size_t largestPieceToDeliver = std::numeric_limits<size_t>::max(), int faultyReadIndex = -1, Answer answerOfTheFaultyRead = {})
+        : length (lengthToHave)
+        , largestPiece (largestPieceToDeliver)
+        , faultyRead (faultyReadIndex)
+        , faultyAnswer (std::move (answerOfTheFaultyRead))
+    {
+    }
+
+    const std::optional<size_t> length; // nothing: the stream never ends
+    const size_t largestPiece;
+    const int faultyRead;
+    const Answer faultyAnswer;
 
     size_t delivered = 0;
     int reads = 0;
@@ -81,7 +91,7 @@ TEST (HostStateStream, AReadThatFailsOrMiscountsEndsTheStreamThere)
     { return [answer] (int)
       { return answer; }; };
 
-    const std::pair<const char*, std::function<std::optional<int> (int)>> answers[] {
+    const std::pair<const char*, LetterStream::Answer> answers[] {
         { "a failed read", always (std::nullopt) },
         { "a count of 0", always (0) },
         { "a count of -1", always (-1) },
