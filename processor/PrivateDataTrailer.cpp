@@ -215,8 +215,9 @@ PrivateDataTrailer readPrivateDataTrailer (const void* data, size_t sizeInBytes)
     if (block.substr (stateSize, leadingZeroBytes).find_first_not_of ('\0') != std::string_view::npos)
         return { beforeTail, {} };
 
-    // The wrapper writes an empty trailer for a plug-in that has a bypass of its own, and reads none.
-    if (treeSize == 0)
+    // The wrapper writes an empty trailer for a plug-in that has a bypass of its own, and reads none;
+    // a trailer larger than any the wrapper writes carries none either.
+    if (treeSize == 0 || block.size() - stateSize > maximumPrivateDataTrailerSize)
         return { stateSize, {} };
 
     return { stateSize, readBypass (block.substr (treeStart, (size_t) treeSize)) };

@@ -11,6 +11,12 @@
     now asks this reader instead (the patch in cmake/, applied when CMake configures).
 */
 
+/** The largest trailer whose bypass is read: the wrapper writes 60 bytes for its bypass, at most
+    68 for one stored as a number, and a kilobyte leaves room for a later JUCE that keeps a few more
+    values there. A larger trailer carries no bypass, and a restore reads no more of a host's stream
+    than a state and such a trailer (HostStateStream.h). */
+inline constexpr size_t maximumPrivateDataTrailerSize = 1024;
+
 /** What a state block holds once the wrapper's trailer is taken off its end. */
 struct PrivateDataTrailer
 {
@@ -21,9 +27,10 @@ struct PrivateDataTrailer
     size_t stateSize = 0;
 
     /** The wrapper's bypass when the trailer holds a tree exactly as the wrapper writes it: its
-        type, properties that fit in it, no child. Nothing when the trailer is missing, empty,
-        does not fit or holds anything else: the bypass then stays as it was. A tree without
-        "Bypass" means not bypassed, as the wrapper has always read it. */
+        type, properties that fit in it, no child, within maximumPrivateDataTrailerSize. Nothing
+        when the trailer is missing, empty, does not fit or holds anything else: the bypass then
+        stays as it was. A tree without "Bypass" means not bypassed, as the wrapper has always
+        read it. */
     std::optional<bool> bypass;
 };
 

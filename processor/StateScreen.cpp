@@ -34,7 +34,7 @@ const juce::String binaryAttributePrefix { "base64:" };
 // only a state's own kind of text reaches it (see StateText.h).
 std::optional<std::string_view> screenedText (const void* data, int sizeInBytes)
 {
-    if (sizeInBytes <= blockHeaderSize || sizeInBytes > maximumStateSize)
+    if (sizeInBytes <= blockHeaderSize)
         return {};
 
     if (juce::ByteOrder::littleEndianInt (data) != stateBlockMagic)
@@ -42,8 +42,11 @@ std::optional<std::string_view> screenedText (const void* data, int sizeInBytes)
 
     const auto textLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
 
-    // A block cut short holds less text than its header announces.
-    if (textLength == 0 || textLength > (juce::uint32) (sizeInBytes - blockHeaderSize))
+    // A block cut short holds less text than its header announces. The limit is the state's own,
+    // header, text and closing zero byte: the bytes behind it, such as a trailer of the wrapper's
+    // that the wrapper could not take off, are never read.
+    if (textLength == 0 || textLength > (juce::uint32) (sizeInBytes - blockHeaderSize)
+        || textLength > (juce::uint32) (maximumStateSize - blockHeaderSize - 1))
         return {};
 
     auto text = std::string_view (static_cast<const char*> (data) + blockHeaderSize, textLength);

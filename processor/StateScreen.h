@@ -10,14 +10,14 @@
     crafted one can take the host down or stay in every later save.
 */
 
-/** A block larger than this is refused whole. A real state is a few hundred bytes, and a later
-    version that adds unknown content of its own stays within a few kilobytes: sixty-four of them
-    leave ample room for that, and keep everything JUCE does with a state (parse, tree, save)
-    within a millisecond or so. */
+/** A state larger than this, as JUCE writes it (header, text and its closing zero byte), is refused
+    unread. A real state is a few hundred bytes, and a later version that adds unknown content of
+    its own stays within a few kilobytes: sixty-four of them leave ample room for that, and keep
+    everything JUCE does with a state (parse, tree, save) within a millisecond or so. */
 inline constexpr int maximumStateSize = 64 * 1024;
 
 /** Reads a state block into XML, or returns nothing when the block is refused: not a block JUCE
-    wrote (header, length), larger than maximumStateSize, text that is not UTF-8 or not a whole
+    wrote (header, length), a state larger than maximumStateSize, text that is not UTF-8 or not a whole
     document of a state's kind (isWellFormedStateText), an error JUCE's parser reports, an element
     holding more attributes than any state could, a number JUCE's reader cannot read, or an element
     that repeats an attribute. What JUCE's tree cannot hold as it came is dropped instead:

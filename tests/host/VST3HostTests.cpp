@@ -364,8 +364,9 @@ void processOneBlock (juce::AudioPluginInstance& instance)
 // any code of the plug-in's ran, and trusted every size and count in it: these blocks took the
 // host down, held it for a minute and a half, asked for gigabytes or had the plug-in read beyond
 // the block. A trailer that does not fit, or holds what the wrapper never writes, is now ignored:
-// the bypass stays, and the bytes before the trailer restore as they would alone. Under valgrind
-// (tests/host/CMakeLists.txt) they also read nothing outside the block.
+// the bypass stays on, and the bytes before the trailer restore as they would alone. A block
+// longer than a restore keeps is refused whole. Under valgrind (tests/host/CMakeLists.txt) they
+// also read nothing outside the block.
 TEST_F (VST3Host, PrivateDataTrailersThatDoNotFitOrHoldNoBypassAreIgnored)
 {
     auto saving = createInstance();
@@ -396,8 +397,8 @@ TEST_F (VST3Host, PrivateDataTrailersThatDoNotFitOrHoldNoBypassAreIgnored)
         { "a size of -8 behind a real state", ownState + privateDataTail (~juce::uint64 { 7 }), true },
         { "a size that wraps to leave 4096 bytes", ownState + privateDataTail ((juce::uint64) ownState.size() - 8 - 4096), true },
         { "a property count of 2^31 - 1 (52 bytes)", privateDataTrailer (privateDataTree (largestCompressedCount)), false },
-        { "a tree nested 20000 deep", ownState + nestedPrivateData (20000), true },
-        { "a tree nested 50000 deep", ownState + nestedPrivateData (50000), true },
+        { "a tree nested 20000 deep, longer than a restore keeps", ownState + nestedPrivateData (20000), false },
+        { "a tree nested 50000 deep, longer than a restore keeps", ownState + nestedPrivateData (50000), false },
         { "an array claiming 2^31 - 1 elements", ownState + bypassHolding (std::string ("\x01\x06\x07", 3) + largestCompressedCount), true },
         { "a block of bytes claiming 2 GiB", ownState + bypassHolding (largestCompressedCount + "\x08"), true },
     };
@@ -406,11 +407,15 @@ TEST_F (VST3Host, PrivateDataTrailersThatDoNotFitOrHoldNoBypassAreIgnored)
     ASSERT_NE (instance, nullptr);
     auto& source = parameterNamed (*instance, "My Headphones");
     auto& destination = parameterNamed (*instance, "Flat Or Headphones To Experience");
+    auto& bypass = parameterNamed (*instance, "Bypass");
 
     for (const auto& shape : shapes)
     {
         source.setValueNotifyingHost (0.0f);
         destination.setValueNotifyingHost (0.0f);
+        bypass.setValueNotifyingHost (1.0f);
+        processOneBlock (*instance);
+        ASSERT_EQ (bypass.getValue(), 1.0f) << shape.label;
 
         const auto hostState = hostStateHolding (shape.componentState);
         EXPECT_NO_THROW (instance->setStateInformation (hostState.getData(), (int) hostState.getSize())) << shape.label;
@@ -418,7 +423,7 @@ TEST_F (VST3Host, PrivateDataTrailersThatDoNotFitOrHoldNoBypassAreIgnored)
         const auto expectedRow = shape.restoresTheState ? 3 : 0;
         EXPECT_EQ (source.getCurrentValueAsText(), juce::String::fromUTF8 (sourceModels[(size_t) expectedRow].name)) << shape.label;
         EXPECT_EQ (destination.getCurrentValueAsText(), shape.restoresTheState ? juce::String::fromUTF8 (destinationModels[3].name) : "FLAT - Correct My Headphones To A Neutral Response") << shape.label;
-        EXPECT_EQ (parameterNamed (*instance, "Bypass").getValue(), 0.0f) << shape.label;
+        EXPECT_EQ (bypass.getValue(), 1.0f) << shape.label;
     }
 }
 

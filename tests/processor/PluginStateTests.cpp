@@ -1,8 +1,10 @@
 #include "tests/support/CatalogueIds.h"
 #include "tests/support/LarkspurAudioProcessorTestAccess.h"
+#include "tests/support/PrivateDataBytes.h"
 #include "tests/support/ProcessorSoundness.h"
 #include "tests/support/TestHelpers.h"
 
+#include "processor/PrivateDataTrailer.h"
 #include "processor/StateScreen.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,19 @@ juce::MemoryBlock stateBlock (const juce::String& rootAttributes,
 juce::String attribute (const char* name, const juce::String& value)
 {
     return juce::String (name) + "=\"" + value + "\"";
+}
+
+/** The ids of source row 3 and FLAT, as a state's root attributes. */
+juce::String row3AndFlatIds()
+{
+    return attribute ("sourceModelId", sourceId (3)) + " " + attribute ("destinationModelId", "FLAT");
+}
+
+/** A state of source row 3 and FLAT, listening, that an attribute pads to the given size. */
+juce::MemoryBlock stateOfSize (int size)
+{
+    const auto unpadded = (int) stateBlock (row3AndFlatIds() + " " + attribute ("pad", "")).getSize();
+    return stateBlock (row3AndFlatIds() + " " + attribute ("pad", juce::String::repeatedString ("p", size - unpadded)));
 }
 
 /** Whatever a restore did, the processor must be usable: finite in-range values everywhere, and a
@@ -572,17 +587,11 @@ TEST_F (PluginState, NamesThatAreNoXmlNamesAndTextAreDroppedAndNeverSaved)
 // state near them takes is measured in benchmarks/PluginStateBenchmarks.cpp.
 TEST_F (PluginState, StatesBeyondAnyRealSizeAreRefusedWhole)
 {
-    const auto realIds = attribute ("sourceModelId", sourceId (3)) + " " + attribute ("destinationModelId", "FLAT");
-    const auto atTheLimit = [&] (int extraBytes)
-    {
-        const auto block = stateBlock (realIds + " " + attribute ("pad", ""));
-        const auto padding = maximumStateSize - (int) block.getSize() + extraBytes;
-        return stateBlock (realIds + " " + attribute ("pad", juce::String::repeatedString ("p", padding)));
-    };
+    const auto realIds = row3AndFlatIds();
 
     const std::pair<const char*, juce::MemoryBlock> cases[] {
         { "far beyond the size limit: an attribute of ten megabytes", stateBlock (realIds + " " + attribute ("big", juce::String::repeatedString ("x", 10 * 1024 * 1024))) },
-        { "one byte beyond the limit", atTheLimit (1) },
+        { "one byte beyond the limit", stateOfSize (maximumStateSize + 1) },
         { "more attributes in one element than any state holds", stateBlock (realIds + unknownAttributes (63)) },
     };
 
@@ -593,10 +602,39 @@ TEST_F (PluginState, StatesBeyondAnyRealSizeAreRefusedWhole)
         EXPECT_FALSE (Access::isCorrectionDirty (processor)) << label;
     }
 
-    const auto largest = atTheLimit (0);
+    const auto largest = stateOfSize (maximumStateSize);
     ASSERT_EQ ((int) largest.getSize(), maximumStateSize);
     EXPECT_EQ (restored (largest), (Values { 3, 0, true }));
     EXPECT_EQ (restored (stateBlock (realIds + unknownAttributes (62))), (Values { 3, 0, true }));
+}
+
+// JUCE's wrapper saves its trailer behind the state. Where a byte of the trailer's frame is damaged,
+// its reader leaves the trailer's bytes to the state, and the state restores as it would behind an
+// intact trailer, at the size limit too: the limit is the state's own, as its header gives it.
+TEST_F (PluginState, AStateAtTheSizeLimitRestoresWhateverDamageItsTrailerHas)
+{
+    const auto state = stateOfSize (maximumStateSize);
+    const auto saved = std::string (static_cast<const char*> (state.getData()), state.getSize()) + privateDataTrailer (wrapperPrivateDataTree (true));
+    ASSERT_EQ (saved.size(), 65596u);
+
+    const std::pair<const char*, size_t> damagedBytes[] {
+        { "one of the zero bytes in front of the tree", state.getSize() + 3 },
+        { "the tree's size", saved.size() - 23 },
+        { "the identifier", saved.size() - 1 },
+    };
+
+    for (const auto& [label, offset] : damagedBytes)
+    {
+        setValues (processor, distinct);
+        auto damaged = saved;
+        damaged[offset] ^= 0x20;
+
+        // As the wrapper hands it on.
+        const auto trailer = readPrivateDataTrailer (damaged.data(), damaged.size());
+        processor.setStateInformation (damaged.data(), (int) trailer.stateSize);
+
+        EXPECT_EQ (valuesOf (processor), (Values { 3, 0, true })) << label;
+    }
 }
 
 // What a restore accepts, its save writes in a form that restores again, even where JUCE's writer

@@ -1,8 +1,6 @@
 #include "processor/PrivateDataTrailer.h"
 #include "tests/support/PrivateDataBytes.h"
 
-#include <juce_data_structures/juce_data_structures.h>
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,22 +8,6 @@
 
 namespace
 {
-std::string bytesOf (const juce::MemoryOutputStream& stream)
-{
-    return { static_cast<const char*> (stream.getData()), stream.getDataSize() };
-}
-
-/** The tree exactly as the wrapper writes it. */
-std::string wrapperTree (const juce::var& bypass)
-{
-    juce::ValueTree tree ("JUCEPrivateData");
-    tree.setProperty ("Bypass", bypass, nullptr);
-
-    juce::MemoryOutputStream out;
-    tree.writeToStream (out);
-    return bytesOf (out);
-}
-
 const std::string realState { "VC2!\x08\0\0\0<STATE/>\0", 17 };
 
 PrivateDataTrailer read (const std::string& block)
@@ -38,7 +20,7 @@ TEST (PrivateDataTrailer, TheWrappersOwnTrailerGivesTheStateAndTheBypass)
 {
     for (const bool bypassed : { false, true })
     {
-        const auto trailer = read (realState + privateDataTrailer (wrapperTree (bypassed)));
+        const auto trailer = read (realState + privateDataTrailer (wrapperPrivateDataTree (bypassed)));
         EXPECT_EQ (trailer.stateSize, realState.size());
         EXPECT_EQ (trailer.bypass, std::optional<bool> (bypassed));
     }
@@ -140,8 +122,31 @@ TEST (PrivateDataTrailer, NumbersReadAsJuceReadsThemAndTheLastBypassCounts)
     };
 
     for (const auto& [value, expected] : values)
-        EXPECT_EQ (read (realState + privateDataTrailer (wrapperTree (value))).bypass, std::optional<bool> (expected)) << value.toString();
+        EXPECT_EQ (read (realState + privateDataTrailer (wrapperPrivateDataTree (value))).bypass, std::optional<bool> (expected)) << value.toString();
 
     const auto twice = privateDataTree (std::string ("\x01\x02", 2) + "Bypass" + std::string ("\0\x01\x01\x02", 4) + "Bypass" + std::string ("\0\x01\x01\x03\0", 5));
     EXPECT_EQ (read (realState + privateDataTrailer (twice)).bypass, std::optional<bool> (false));
+}
+
+// The wrapper's trailer is 60 bytes. One beyond the largest the reader takes carries no bypass, so
+// that a restore need read no more of a host's stream than a state and such a trailer.
+TEST (PrivateDataTrailer, TrailersBeyondTheLargestCarryNoBypass)
+{
+    // Bypass on, and a second property whose value pads the trailer to the size: the frame, the
+    // bypass and the padding's name and two-byte size take 65 bytes.
+    const auto trailerOfSize = [] (size_t size)
+    {
+        const auto padding = size - 65;
+        return privateDataTrailer (privateDataTree (std::string ("\x01\x02", 2) + "Bypass" + std::string ("\0\x01\x01\x02", 4) + "p"
+                                                    + std::string ("\0\x02", 2) + (char) (padding & 0xff) + (char) (padding >> 8)
+                                                    + std::string (padding, 'x') + std::string ("\0", 1)));
+    };
+
+    const auto largest = trailerOfSize (maximumPrivateDataTrailerSize);
+    ASSERT_EQ (largest.size(), maximumPrivateDataTrailerSize);
+    EXPECT_EQ (read (realState + largest).bypass, std::optional<bool> (true));
+
+    const auto beyond = read (realState + trailerOfSize (maximumPrivateDataTrailerSize + 1));
+    EXPECT_EQ (beyond.bypass, std::nullopt);
+    EXPECT_EQ (beyond.stateSize, realState.size());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <string>
 
@@ -35,6 +35,17 @@ inline std::string privateDataTrailer (const std::string& tree)
 inline std::string privateDataTree (const std::string& afterType)
 {
     return std::string ("JUCEPrivateData", 16) + afterType;
+}
+
+/** The tree exactly as the wrapper writes it, holding its bypass. */
+inline std::string wrapperPrivateDataTree (const juce::var& bypass)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("Bypass", bypass, nullptr);
+
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return { static_cast<const char*> (out.getData()), out.getDataSize() };
 }
 
 /** JUCE's compressed int (the count of bytes that follow, then those bytes, little-endian) for

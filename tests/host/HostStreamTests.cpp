@@ -1,0 +1,359 @@
+#include "processor/HostStateStream.h"
+#include "tests/support/CatalogueIds.h"
+#include "tests/support/PrivateDataBytes.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/base/ibstream.h>
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+
+/*  A host of the tests' own loads the bundle's module and hands its component streams of its own
+    making: JUCE's VST3 host always hands a whole memory stream, and cannot deliver a state in
+    pieces, miscount, never end or take fewer bytes than it is given, as hosts' streams may.
+*/
+
+namespace
+{
+/** How a host's stream delivers and takes its bytes. */
+struct StreamShape
+{
+    StreamShape (bool tellsItsSize = true,
+                 Steinberg::int32 largestPieceToDeliver = std::numeric_limits<Steinberg::int32>::max(),
+                 std::optional<Steinberg::int32> countToReport = {},
+                 std::optional<Steinberg::int64> lengthToHave = {},
+                 bool neverEnds = false)
+        : tellsSize (tellsItsSize)
+        , largestPiece (largestPieceToDeliver)
+        , reportedCount (countToReport)
+        , length (lengthToHave)
+        , endless (neverEnds)
+    {
+    }
+
+    bool tellsSize;
+    Steinberg::int32 largestPiece;
+    std::optional<Steinberg::int32> reportedCount; // reported by every read instead of its own
+    std::optional<Steinberg::int64> length;        // the bytes' own when not given
+    bool endless;
+    Steinberg::int32 writesShortBy = 0;
+};
+
+/** A host's stream: the bytes it holds, then zero bytes up to its length, made on demand. */
+class HostsStream : public Steinberg::IBStream, public Steinberg::ISizeableStream
+{
+public:
+    explicit HostsStream (std::string bytesToHold = {}, StreamShape shapeToHave = {})
+        : bytes (std::move (bytesToHold))
+        , shape (shapeToHave)
+        , length (shape.length.value_or ((Steinberg::int64) bytes.size()))
+    {
+    }
+
+    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
+    {
+        const auto left = shape.endless ? std::numeric_limits<Steinberg::int64>::max() : length - position;
+        const auto count = (Steinberg::int32) std::max<Steinberg::int64> (0, std::min<Steinberg::int64> ({ numBytes, shape.largestPiece, left }));
+
+        for (Steinberg::int32 i = 0; i < count; ++i)
+        {
+            const auto at = (size_t) position + (size_t) i;
+            static_cast<char*> (buffer)[i] = at < bytes.size() ? bytes[at] : '\0';
+        }
+
+        position += count;
+        delivered += count;
+
+        if (numBytesRead != nullptr)
+            *numBytesRead = shape.reportedCount.value_or (count);
+
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesWritten) override
+    {
+        const auto taken = std::max (0, numBytes - shape.writesShortBy);
+        written.append (static_cast<const char*> (buffer), (size_t) taken);
+
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = taken;
+
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override
+    {
+        if (mode == kIBSeekSet)
+            position = pos;
+        else if (mode == kIBSeekCur)
+            position += pos;
+        else if (mode == kIBSeekEnd && ! shape.endless)
+            position = length + pos;
+        else
+            return Steinberg::kResultFalse;
+
+        if (result != nullptr)
+            *result = position;
+
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override
+    {
+        if (pos != nullptr)
+            *pos = position;
+
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API getStreamSize (Steinberg::int64& size) override
+    {
+        size = length;
+        return shape.endless ? Steinberg::kResultFalse : Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API setStreamSize (Steinberg::int64) override { return Steinberg::kResultFalse; }
+
+    // A stream that tells no size offers no ISizeableStream.
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE (iid, obj, Steinberg::FUnknown::iid, Steinberg::IBStream)
+        QUERY_INTERFACE (iid, obj, Steinberg::IBStream::iid, Steinberg::IBStream)
+
+        if (shape.tellsSize)
+        {
+            QUERY_INTERFACE (iid, obj, Steinberg::ISizeableStream::iid, Steinberg::ISizeableStream)
+        }
+
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+
+    // The test owns the stream; the component only holds it for the call.
+    Steinberg::uint32 PLUGIN_API addRef() override { return ++references; }
+    Steinberg::uint32 PLUGIN_API release() override { return --references; }
+
+    std::string written;
+    Steinberg::int64 delivered = 0;
+
+private:
+    const std::string bytes;
+    const StreamShape shape;
+    const Steinberg::int64 length;
+    Steinberg::int64 position = 0;
+    Steinberg::uint32 references = 1;
+};
+
+struct ComponentRelease
+{
+    void operator() (Steinberg::Vst::IComponent* component) const
+    {
+        component->terminate();
+        component->release();
+    }
+};
+
+using Component = std::unique_ptr<Steinberg::Vst::IComponent, ComponentRelease>;
+
+/** The module's entry and exit, as a host calls them around its factory. */
+#if JUCE_WINDOWS
+using ModuleEntry = bool (*)();
+constexpr auto moduleEntryName = "InitDll";
+constexpr auto moduleExitName = "ExitDll";
+#else
+using ModuleEntry = bool (*) (void*);
+constexpr auto moduleEntryName = "ModuleEntry";
+constexpr auto moduleExitName = "ModuleExit";
+#endif
+
+class HostStream : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (module.open (LARKSPUR_VST3_BINARY)) << LARKSPUR_VST3_BINARY;
+
+        auto* entry = reinterpret_cast<ModuleEntry> (module.getFunction (moduleEntryName));
+        ASSERT_NE (entry, nullptr);
+#if JUCE_WINDOWS
+        ASSERT_TRUE (entry());
+#else
+        ASSERT_TRUE (entry (module.getNativeHandle()));
+#endif
+
+        using GetFactory = Steinberg::IPluginFactory*(PLUGIN_API*) ();
+        auto* getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
+        ASSERT_NE (getFactory, nullptr);
+        factory = getFactory();
+        ASSERT_NE (factory, nullptr);
+
+        for (Steinberg::int32 i = 0; i < factory->countClasses(); ++i)
+        {
+            Steinberg::PClassInfo info;
+
+            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk && std::strcmp (info.category, "Audio Module Class") == 0)
+                std::memcpy (componentClass, info.cid, sizeof (componentClass));
+        }
+    }
+
+    void TearDown() override
+    {
+        if (factory == nullptr)
+            return;
+
+        factory->release();
+
+        if (auto* moduleExit = reinterpret_cast<bool (*)()> (module.getFunction (moduleExitName)))
+            moduleExit();
+    }
+
+    Component createComponent()
+    {
+        Steinberg::Vst::IComponent* component = nullptr;
+        EXPECT_EQ (factory->createInstance (componentClass, Steinberg::Vst::IComponent::iid, reinterpret_cast<void**> (&component)), Steinberg::kResultOk);
+
+        if (component == nullptr || component->initialize (nullptr) != Steinberg::kResultOk)
+        {
+            ADD_FAILURE() << "the bundle made no component";
+            return {};
+        }
+
+        return Component (component);
+    }
+
+    static std::string save (Steinberg::Vst::IComponent& component)
+    {
+        HostsStream stream;
+        EXPECT_EQ (component.getState (&stream), Steinberg::kResultOk);
+        return stream.written;
+    }
+
+    static Steinberg::tresult restore (Steinberg::Vst::IComponent& component, const std::string& state, StreamShape shape = {})
+    {
+        HostsStream stream (state, shape);
+        return component.setState (&stream);
+    }
+
+    /** A state as the bundle saves it after restoring one: models that no default gives, listening
+        on, a long attribute that the plug-in does not know and keeps, and the wrapper's Bypass on. */
+    std::string distinctState()
+    {
+        const auto text = "<STATE lkStateVersion=\"3\" sourceModelId=\"" + sourceId (200) + "\" destinationModelId=\"" + targetId (350)
+                          + "\" note=\"" + juce::String::repeatedString ("n", 10000) + "\"><PARAM id=\"source\" value=\"0\"/>"
+                          + "<PARAM id=\"destination\" value=\"25\"/><PARAM id=\"mode\" value=\"1\"/></STATE>";
+        juce::MemoryBlock ownState;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), ownState);
+
+        const auto bypassOn = privateDataTrailer (wrapperPrivateDataTree (true));
+        const auto component = createComponent();
+
+        if (component == nullptr)
+            return {};
+
+        EXPECT_EQ (restore (*component, std::string (static_cast<const char*> (ownState.getData()), ownState.getSize()) + bypassOn), Steinberg::kResultOk);
+        const auto saved = save (*component);
+
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.data(), (int) saved.size());
+        EXPECT_TRUE (xml != nullptr && xml->getStringAttribute ("sourceModelId") == sourceId (200)
+                     && xml->getStringAttribute ("destinationModelId") == targetId (350));
+        EXPECT_TRUE (saved.size() > bypassOn.size() && saved.compare (saved.size() - bypassOn.size(), bypassOn.size(), bypassOn) == 0)
+            << "the saved state ends in the wrapper's trailer with Bypass on";
+        return saved;
+    }
+
+    juce::DynamicLibrary module;
+    Steinberg::IPluginFactory* factory = nullptr;
+    Steinberg::TUID componentClass {};
+};
+} // namespace
+
+// A stream may deliver fewer bytes a read than it was asked for. JUCE's wrapper wrote each piece
+// over the first and asked for the whole size again: the state was lost while setState said it
+// was restored, and bytes that no read had written reached the plug-in. Under valgrind
+// (tests/host/CMakeLists.txt) this also shows that no such byte does now.
+TEST_F (HostStream, StateDeliveredInPiecesRestoresWithItsBypass)
+{
+    const auto saved = distinctState();
+    ASSERT_GT (saved.size(), 10000u);
+
+    const std::pair<const char*, StreamShape> shapes[] {
+        { "size told, 1 byte a read", { true, 1 } },
+        { "size told, 200 bytes a read", { true, 200 } },
+        { "size told, 4096 bytes a read", { true, 4096 } },
+        { "size untold, 1 byte a read", { false, 1 } },
+        { "size untold, 4096 bytes a read", { false, 4096 } },
+    };
+
+    for (const auto& [label, shape] : shapes)
+    {
+        const auto component = createComponent();
+        ASSERT_NE (component, nullptr);
+
+        EXPECT_EQ (restore (*component, saved, shape), Steinberg::kResultOk) << label;
+        EXPECT_EQ (save (*component), saved) << label;
+    }
+}
+
+// A count below zero made the wrapper ask for a block of a negative size, which threw
+// std::bad_alloc through setState and ended the host; a count beyond what was asked had it read
+// beyond its buffer; an endless stream was read until the memory ran out, and one of 200 MB read
+// whole before it was refused. None delivers more now than a restore keeps and a byte, and the
+// state stays as it was.
+TEST_F (HostStream, BrokenAndOverlongStreamsLeaveTheStateAsItWas)
+{
+    const auto saved = distinctState();
+    ASSERT_FALSE (saved.empty());
+
+    constexpr Steinberg::int64 twoHundredMegabytes = 200 * 1024 * 1024;
+    const auto unlimited = std::numeric_limits<Steinberg::int32>::max();
+
+    const std::pair<const char*, StreamShape> shapes[] {
+        { "size told, every read counts -1 bytes", { true, unlimited, -1 } },
+        { "size told, every read counts -2147483647 bytes", { true, unlimited, -std::numeric_limits<Steinberg::int32>::max() } },
+        { "size untold, every read of 4096 bytes counts 5000", { false, 4096, 5000 } },
+        { "size untold, every read of 4096 bytes counts 1000000", { false, 4096, 1000000 } },
+        { "size untold, never ends", { false, 4096, std::nullopt, std::nullopt, true } },
+        { "1 MB, size told", { true, unlimited, std::nullopt, 1024 * 1024 } },
+        { "200 MB, size told", { true, unlimited, std::nullopt, twoHundredMegabytes } },
+        { "200 MB, size untold", { false, 4096, std::nullopt, twoHundredMegabytes } },
+    };
+
+    for (const auto& [label, shape] : shapes)
+    {
+        const auto component = createComponent();
+        ASSERT_NE (component, nullptr);
+        ASSERT_EQ (restore (*component, saved), Steinberg::kResultOk) << label;
+
+        HostsStream stream (saved, shape);
+        EXPECT_NO_THROW (component->setState (&stream)) << label;
+        EXPECT_LE (stream.delivered, (Steinberg::int64) maximumHostStateSize + 1) << label;
+
+        // It saves and restores as before.
+        EXPECT_EQ (save (*component), saved) << label;
+        EXPECT_EQ (restore (*component, saved), Steinberg::kResultOk) << label;
+        EXPECT_EQ (save (*component), saved) << label;
+    }
+}
+
+// getState wrote the state and returned what the write returned: a stream that took fewer bytes
+// and said so still gave kResultOk, and the host kept a cut state.
+TEST_F (HostStream, ASaveIntoAStreamThatTakesFewerBytesFails)
+{
+    const auto component = createComponent();
+    ASSERT_NE (component, nullptr);
+
+    for (const auto& [shortBy, expected] : { std::pair (0, Steinberg::kResultOk), std::pair (10, Steinberg::kResultFalse) })
+    {
+        StreamShape shape;
+        shape.writesShortBy = shortBy;
+        HostsStream stream ({}, shape);
+        EXPECT_EQ (component->getState (&stream), expected) << shortBy << " bytes short";
+    }
+}
