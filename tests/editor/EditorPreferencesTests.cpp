@@ -1,8 +1,8 @@
 #include "tests/support/CatalogueIds.h"
-#include "tests/support/EditorFixture.h"
-#include "tests/support/StoredUiState.h"
-#include "tests/support/SymbolicLink.h"
-#include "tests/support/WatchedFifo.h"
+#include "tests/support/editor/EditorFixture.h"
+#include "tests/support/files/StoredUiState.h"
+#include "tests/support/files/SymbolicLink.h"
+#include "tests/support/files/WatchedFifo.h"
 
 #include "catalogue/ModelChoice.h"
 #include "editor/preferences/RegularFile.h"

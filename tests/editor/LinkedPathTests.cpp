@@ -1,5 +1,5 @@
-#include "tests/support/ScopedApplicationDataFolder.h"
-#include "tests/support/SymbolicLink.h"
+#include "tests/support/files/ScopedApplicationDataFolder.h"
+#include "tests/support/files/SymbolicLink.h"
 
 #include "editor/preferences/LinkedPath.h"
 

@@ -1,7 +1,7 @@
 #include "tests/support/CatalogueIds.h"
-#include "tests/support/LarkspurAudioProcessorTestAccess.h"
-#include "tests/support/ProcessorSoundness.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/processor/LarkspurAudioProcessorTestAccess.h"
+#include "tests/support/processor/ProcessorSoundness.h"
 
 #include "processor/StateScreen.h"
 

@@ -1,4 +1,4 @@
-#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/notice/LoopbackHttpServer.h"
 
 #include <memory>
 
