@@ -5,13 +5,20 @@ namespace
 // As many links as the systems themselves follow before they take a chain for a loop.
 constexpr int maximumLinksFollowed = 40;
 
+#if JUCE_WINDOWS
+constexpr auto separators = "\\/";
+#else
+constexpr auto separators = "/";
+#endif
+
 bool isSeparator (juce::juce_wchar character)
 {
-#if JUCE_WINDOWS
-    return character == '\\' || character == '/';
-#else
-    return character == '/';
-#endif
+    return juce::CharPointer_ASCII (separators).indexOf (character) >= 0;
+}
+
+juce::StringArray namesIn (const juce::String& path)
+{
+    return juce::StringArray::fromTokens (path, separators, {});
 }
 
 // How many characters of an absolute path name its root, above which ".." leads nowhere: "/"; on
@@ -45,15 +52,6 @@ bool isRoot (const juce::File& place)
 {
     const auto path = place.getFullPathName();
     return rootLength (path) >= path.length();
-}
-
-juce::StringArray namesIn (const juce::String& relativePath)
-{
-#if JUCE_WINDOWS
-    return juce::StringArray::fromTokens (relativePath, "\\/", {});
-#else
-    return juce::StringArray::fromTokens (relativePath, "/", {});
-#endif
 }
 
 // The entry's target if it is a link, or an empty text. On Windows JUCE takes any reparse point for
