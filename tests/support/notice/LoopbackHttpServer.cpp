@@ -2,10 +2,10 @@
 
 #include <memory>
 
+const std::string LoopbackHttpServer::openEndedHead = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
+
 namespace
 {
-const std::string openEndedHead = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
-
 juce::String readRequestHead (juce::StreamingSocket& client, const LoopbackHttpServer& server)
 {
     juce::MemoryOutputStream head;
