@@ -1,5 +1,5 @@
-#include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
-#include "tests/support/ScopedApplicationDataFolder.h"
+#include "tests/support/editor/LarkspurAudioProcessorEditorTestAccess.h"
+#include "tests/support/files/ScopedApplicationDataFolder.h"
 
 #include "catalogue/HeadphoneModel.h"
 #include "processor/LarkspurAudioProcessor.h"

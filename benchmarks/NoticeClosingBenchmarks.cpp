@@ -1,4 +1,4 @@
-#include "tests/support/StalledNoticeCheck.h"
+#include "tests/support/notice/StalledNoticeCheck.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/ScopedApplicationDataFolder.h"
+#include "tests/support/files/ScopedApplicationDataFolder.h"
 
 #include "editor/preferences/UiStateFile.h"
 

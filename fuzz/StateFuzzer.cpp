@@ -1,11 +1,11 @@
 // Hands arbitrary bytes to the plug-in as JUCE's VST3 wrapper does with a host's block: the
 // wrapper's trailer is read off its end (processor/PrivateDataTrailer.h) and the rest goes to
 // setStateInformation. Then checks that the processor is still sound
-// (tests/support/ProcessorSoundness.h). The sanitizers report any out-of-bounds access or
+// (tests/support/processor/ProcessorSoundness.h). The sanitizers report any out-of-bounds access or
 // undefined behaviour on the way.
 #include "processor/PrivateDataTrailer.h"
 #include "processor/StateScreen.h"
-#include "tests/support/ProcessorSoundness.h"
+#include "tests/support/processor/ProcessorSoundness.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -49,7 +49,8 @@ bool NoticeFetchOwner::isFetching() const
 
 // The notice is kept once, where it changes nothing else, before the open windows show it: each
 // takes it into its own copy without writing that copy, which may be older in all the rest (a
-// window made before the check, another window's slot or model chosen meanwhile).
+// window made before the check, another window's slot or model chosen meanwhile). Only a write
+// that another host makes in the moment of this one can still be undone (see UiStateFile.h).
 void NoticeFetchOwner::deliver (const NoticeSettings& notice, juce::int64 checkTimeMs, const NoticeKeeper& keepNotice)
 {
     if (keepNotice != nullptr)

@@ -28,6 +28,11 @@ public:
     // the workers could no longer be counted by it.
     static_assert (std::string_view (threadName).size() <= 15);
     static constexpr int connectionTimeoutMs = 2500;
+    // What a slow answer gets: JUCE's curl backend (Linux) takes the connection time-out, rounded
+    // up to 3 s, also as a low-speed limit, and ends a transfer that moves under 100 bytes a second
+    // for 3 s. An answer slower than about 3 s is dropped there, long before this deadline, and the
+    // notice waits a full period, as after any failed check. The deadline ends a fetch only where
+    // the network code has no such limit.
     static constexpr int defaultDeadlineMs = 10000;
 
     explicit NoticeFetcher (int deadlineMs = defaultDeadlineMs);

@@ -11,6 +11,12 @@
     the slots and recent lists are the last writer's. The notice belongs to the newest check: a
     fetched notice is written into the file alone, and a window takes a newer one from the file
     before it writes. The operations run on the message thread; none reports anything to the user.
+
+    The file is never locked, so this holds within a host's process, where every read and write
+    runs on the one message thread and no write undoes another. Between hosts (or a host's
+    processes, where it runs plug-ins apart) a write can still undo one that was made in the moment
+    between its read and its rename: an older notice and check time can come back that way, and a
+    slot change can be lost to the notice's own write.
 */
 
 /** The file's path, built anew on each call. */
@@ -32,8 +38,9 @@ bool readUiStateFile (UiState& state);
 
 /** Keeps a fetched notice, with the time of the check that brought it, in the file: only those
     change, in the file as it is read (see takeNotice), and nothing is written when the file holds
-    a later check or the same notice already. Written as writeUiStateFile writes; returns whether
-    it wrote. */
+    a later check or the same notice already. Written as writeUiStateFile writes, so a change that
+    another host writes between this read and this write is lost (see above); returns whether it
+    wrote. */
 bool writeNoticeToUiStateFile (const NoticeSettings& notice, juce::int64 checkTimeMs);
 
 /** Takes into state the notice that the file holds, with its check time, unless state holds a later

@@ -43,7 +43,9 @@ void LarkspurAudioProcessorEditor::loadUiState()
 void LarkspurAudioProcessorEditor::saveUiState()
 {
     // The slots and recent lists written are this window's, as the last writer's. The notice is the
-    // newest check's, which another window or host may have made since this one read the file.
+    // newest check's, which another window or host may have made since this one read the file; one
+    // that another host writes between this read and the write below is still undone (see
+    // UiStateFile.h).
     takeNewerStoredNotice();
 
     // A failed write keeps the old file and the members; the next change writes everything again.

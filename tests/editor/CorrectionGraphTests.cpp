@@ -1,6 +1,6 @@
 #include "editor/widgets/CorrectionGraph.h"
 #include "editor/widgets/EditorPalette.h"
-#include "tests/support/ComponentPainting.h"
+#include "tests/support/editor/ComponentPainting.h"
 
 #include <gtest/gtest.h>
 

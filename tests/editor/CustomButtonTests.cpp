@@ -3,7 +3,7 @@
 #include "editor/widgets/ModelPickerButton.h"
 #include "editor/widgets/SlotClearButton.h"
 #include "editor/widgets/WebToolLinkButton.h"
-#include "tests/support/ComponentPainting.h"
+#include "tests/support/editor/ComponentPainting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/EditorFixture.h"
+#include "tests/support/editor/EditorFixture.h"
 
 #include "editor/widgets/EditorPalette.h"
 #include "notice/MakerSite.h"

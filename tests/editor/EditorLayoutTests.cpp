@@ -1,6 +1,6 @@
 #include "editor/widgets/EditorPalette.h"
-#include "tests/support/ComponentPainting.h"
-#include "tests/support/EditorFixture.h"
+#include "tests/support/editor/ComponentPainting.h"
+#include "tests/support/editor/EditorFixture.h"
 
 namespace
 {

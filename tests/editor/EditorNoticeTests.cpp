@@ -1,12 +1,12 @@
 #include "tests/support/CatalogueIds.h"
-#include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
-#include "tests/support/LoopbackHttpServer.h"
-#include "tests/support/NoticeAddress.h"
-#include "tests/support/NoticeFetches.h"
-#include "tests/support/ScopedApplicationDataFolder.h"
-#include "tests/support/StalledNoticeCheck.h"
-#include "tests/support/StoredUiState.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/editor/LarkspurAudioProcessorEditorTestAccess.h"
+#include "tests/support/files/ScopedApplicationDataFolder.h"
+#include "tests/support/files/StoredUiState.h"
+#include "tests/support/notice/LoopbackHttpServer.h"
+#include "tests/support/notice/NoticeAddress.h"
+#include "tests/support/notice/NoticeFetches.h"
+#include "tests/support/notice/StalledNoticeCheck.h"
 
 #include "editor/preferences/UiStateFile.h"
 #include "notice/MakerLink.h"
@@ -92,13 +92,18 @@ protected:
 
     // Each check depends on the time of the last one kept in ui-state.json.
     ScopedApplicationDataFolder applicationData;
+    // A held answer keeps its transfer moving with blanks before its text: curl drops one that
+    // moves under 100 bytes a second for 3 s (see NoticeFetcher.h), and on a busy machine a hold
+    // can last that long.
     LoopbackHttpServer server { [this] (LoopbackHttpServer::Exchange& exchange)
                                 {
-                                    while (holdAnswer && exchange.pause (5))
+                                    exchange.send (LoopbackHttpServer::openEndedHead);
+
+                                    while (holdAnswer && exchange.send (" ") && exchange.pause (5))
                                     {
                                     }
 
-                                    exchange.sendAnswer (200, body);
+                                    exchange.send (body);
                                     answerSent = true;
                                 } };
     ScopedNoticeFileAddress noticeAddress { server.noticeFileAddress() };

@@ -1,5 +1,5 @@
 #include "tests/support/CatalogueIds.h"
-#include "tests/support/EditorFixture.h"
+#include "tests/support/editor/EditorFixture.h"
 
 #include "catalogue/HeadphoneModel.h"
 

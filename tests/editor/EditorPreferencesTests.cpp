@@ -1,8 +1,8 @@
 #include "tests/support/CatalogueIds.h"
-#include "tests/support/EditorFixture.h"
-#include "tests/support/StoredUiState.h"
-#include "tests/support/SymbolicLink.h"
-#include "tests/support/WatchedFifo.h"
+#include "tests/support/editor/EditorFixture.h"
+#include "tests/support/files/StoredUiState.h"
+#include "tests/support/files/SymbolicLink.h"
+#include "tests/support/files/WatchedFifo.h"
 
 #include "catalogue/ModelChoice.h"
 #include "editor/preferences/RegularFile.h"
@@ -269,6 +269,33 @@ TEST_F (EditorPreferences, ALinkInALinkedFolderLeadsFromWhereItReallySits)
         EXPECT_EQ (filesIn (shared.getParentDirectory()), 1) << "nothing is left beside the file";
         stored = preferences();
     }
+}
+
+// "Larkspur" leads to the absolute <dotfiles>/d/../real, and d to a/b/c. The system takes that ".."
+// from a/b/c, to a/b/real; by the text alone it would be <dotfiles>/real, where a write would make a
+// folder and a file that no read ever reaches.
+TEST_F (EditorPreferences, AnAbsoluteLinkTakesItsDotDotFromTheFolderThatALinkReached)
+{
+    const auto quenmoor = getUiStateFile().getParentDirectory().getParentDirectory();
+    const auto dotfiles = applicationData.getFolder().getChildFile ("dotfiles");
+    const auto separator = juce::File::getSeparatorString();
+    ASSERT_TRUE (quenmoor.createDirectory());
+    ASSERT_TRUE (dotfiles.getChildFile ("a/b/c").createDirectory());
+
+    if (! makeSymbolicLinkOrSkip (dotfiles.getChildFile ("d"), "a/b/c"))
+        return;
+
+    ASSERT_TRUE (makeSymbolicLink (quenmoor.getChildFile ("Larkspur"), dotfiles.getFullPathName() + separator + "d" + separator + ".." + separator + "real"));
+
+    reopenEditor();
+    Access::assignQuickReference (*editor, 1, sony);
+
+    EXPECT_EQ (dotfiles.getChildFile ("a/b/real/ui-state.json").loadFileAsString(), uiStateToText (preferences()));
+    EXPECT_FALSE (dotfiles.getChildFile ("real").exists());
+
+    const auto written = preferences();
+    reopenEditor();
+    EXPECT_EQ (uiStateToText (preferences()), uiStateToText (written)) << "the next editor reads what was written";
 }
 
 // A loop of links leads to no file: nothing is written, the links stay, and the editor works on with

@@ -1,6 +1,6 @@
 #include "editor/widgets/EditorPalette.h"
 #include "editor/widgets/RecentModelsStrip.h"
-#include "tests/support/ComponentPainting.h"
+#include "tests/support/editor/ComponentPainting.h"
 
 #include <gtest/gtest.h>
 

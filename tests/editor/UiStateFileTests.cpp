@@ -1,8 +1,8 @@
-#include "tests/support/ScopedApplicationDataFolder.h"
-#include "tests/support/StoredUiState.h"
-#include "tests/support/SymbolicLink.h"
 #include "tests/support/TestHelpers.h"
-#include "tests/support/WatchedFifo.h"
+#include "tests/support/files/ScopedApplicationDataFolder.h"
+#include "tests/support/files/StoredUiState.h"
+#include "tests/support/files/SymbolicLink.h"
+#include "tests/support/files/WatchedFifo.h"
 
 #include "editor/preferences/UiStateFile.h"
 #include "notice/NoticeSettings.h"

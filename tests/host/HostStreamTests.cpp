@@ -1,6 +1,6 @@
 #include "processor/HostStateStream.h"
 #include "tests/support/CatalogueIds.h"
-#include "tests/support/PrivateDataBytes.h"
+#include "tests/support/processor/PrivateDataBytes.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/base/ibstream.h>

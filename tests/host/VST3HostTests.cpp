@@ -1,7 +1,7 @@
 #include "catalogue/HeadphoneModel.h"
 #include "tests/support/CatalogueIds.h"
-#include "tests/support/PrivateDataBytes.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/processor/PrivateDataBytes.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/base/ipluginbase.h>

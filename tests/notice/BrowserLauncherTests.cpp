@@ -1,5 +1,5 @@
 #include "notice/MakerLink.h"
-#include "tests/support/BrowserProcessRecorder.h"
+#include "tests/support/notice/BrowserProcessRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "notice/NoticeFetchOwner.h"
-#include "tests/support/LoopbackHttpServer.h"
-#include "tests/support/NoticeAddress.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/notice/LoopbackHttpServer.h"
+#include "tests/support/notice/NoticeAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "notice/NoticeBody.h"
 #include "notice/NoticeFetcher.h"
 #include "notice/NoticeSchedule.h"
-#include "tests/support/LoopbackHttpServer.h"
-#include "tests/support/NoticeAddress.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/notice/LoopbackHttpServer.h"
+#include "tests/support/notice/NoticeAddress.h"
 
 #include <gtest/gtest.h>
 

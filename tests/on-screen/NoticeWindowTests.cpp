@@ -1,8 +1,8 @@
 #include "tests/support/CatalogueIds.h"
-#include "tests/support/EditorWindowFixture.h"
-#include "tests/support/LoopbackHttpServer.h"
-#include "tests/support/NoticeFetches.h"
-#include "tests/support/StoredUiState.h"
+#include "tests/support/editor/EditorWindowFixture.h"
+#include "tests/support/files/StoredUiState.h"
+#include "tests/support/notice/LoopbackHttpServer.h"
+#include "tests/support/notice/NoticeFetches.h"
 
 #include "editor/preferences/UiStateFile.h"
 

@@ -1,4 +1,4 @@
-#include "tests/support/EditorWindowFixture.h"
+#include "tests/support/editor/EditorWindowFixture.h"
 
 #include "editor/picker/ModelSearch.h"
 

@@ -1,5 +1,5 @@
 #include "tests/support/CatalogueIds.h"
-#include "tests/support/EditorWindowFixture.h"
+#include "tests/support/editor/EditorWindowFixture.h"
 
 #include "catalogue/ModelChoice.h"
 #include "editor/preferences/UiStateFile.h"

@@ -1,5 +1,5 @@
-#include "tests/support/BrowserProcessRecorder.h"
-#include "tests/support/EditorWindowFixture.h"
+#include "tests/support/editor/EditorWindowFixture.h"
+#include "tests/support/notice/BrowserProcessRecorder.h"
 
 #include "editor/preferences/UiStateFile.h"
 #include "notice/MakerLink.h"

@@ -1,6 +1,6 @@
-#include "tests/support/AllocationCounter.h"
-#include "tests/support/LarkspurAudioProcessorTestAccess.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/processor/AllocationCounter.h"
+#include "tests/support/processor/LarkspurAudioProcessorTestAccess.h"
 
 #include "processor/LarkspurAudioProcessor.h"
 

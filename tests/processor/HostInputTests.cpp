@@ -1,7 +1,7 @@
 // Inputs from hosts that once hung or broke the processor, most found by the fuzz targets in
 // fuzz/. Every input a fuzz run ever fails on joins this table.
-#include "tests/support/LarkspurAudioProcessorTestAccess.h"
-#include "tests/support/ProcessorSoundness.h"
+#include "tests/support/processor/LarkspurAudioProcessorTestAccess.h"
+#include "tests/support/processor/ProcessorSoundness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "tests/support/LarkspurAudioProcessorTestAccess.h"
-#include "tests/support/ProcessorSoundness.h"
+#include "tests/support/processor/LarkspurAudioProcessorTestAccess.h"
+#include "tests/support/processor/ProcessorSoundness.h"
 
 #include <gtest/gtest.h>
 

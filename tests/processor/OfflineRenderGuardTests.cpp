@@ -1,5 +1,5 @@
-#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/processor/AllocationCounter.h"
 
 #include "processor/LarkspurAudioProcessor.h"
 #include "processor/OfflineWarningBox.h"

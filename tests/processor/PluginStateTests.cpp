@@ -1,8 +1,8 @@
 #include "tests/support/CatalogueIds.h"
-#include "tests/support/LarkspurAudioProcessorTestAccess.h"
-#include "tests/support/PrivateDataBytes.h"
-#include "tests/support/ProcessorSoundness.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/processor/LarkspurAudioProcessorTestAccess.h"
+#include "tests/support/processor/PrivateDataBytes.h"
+#include "tests/support/processor/ProcessorSoundness.h"
 
 #include "processor/PrivateDataTrailer.h"
 #include "processor/StateScreen.h"

@@ -1,5 +1,5 @@
 #include "processor/PrivateDataTrailer.h"
-#include "tests/support/PrivateDataBytes.h"
+#include "tests/support/processor/PrivateDataBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tests/support/LarkspurAudioProcessorTestAccess.h"
-#include "tests/support/NoticeAddress.h"
-#include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/files/ScopedApplicationDataFolder.h"
+#include "tests/support/notice/NoticeAddress.h"
+#include "tests/support/processor/LarkspurAudioProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
 

@@ -30,6 +30,9 @@ public:
 
     using Responder = std::function<void (Exchange&)>;
 
+    /** The head of an answer of status 200 whose body ends where the connection does. */
+    static const std::string openEndedHead;
+
     /** Answers with a head that announces a body of no given length, then sends nothing until
         the server stops. */
     static Responder silentAfterHeaders();

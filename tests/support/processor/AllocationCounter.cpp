@@ -1,4 +1,4 @@
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/processor/AllocationCounter.h"
 
 #include <juce_core/system/juce_TargetPlatform.h>
 

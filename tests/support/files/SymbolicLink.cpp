@@ -1,4 +1,4 @@
-#include "tests/support/SymbolicLink.h"
+#include "tests/support/files/SymbolicLink.h"
 
 #include "tests/support/TestHelpers.h"
 

@@ -1,11 +1,11 @@
-#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/notice/LoopbackHttpServer.h"
 
 #include <memory>
 
+const std::string LoopbackHttpServer::openEndedHead = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
+
 namespace
 {
-const std::string openEndedHead = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
-
 juce::String readRequestHead (juce::StreamingSocket& client, const LoopbackHttpServer& server)
 {
     juce::MemoryOutputStream head;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tests/support/LarkspurAudioProcessorEditorTestAccess.h"
-#include "tests/support/NoticeAddress.h"
-#include "tests/support/ScopedApplicationDataFolder.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/editor/LarkspurAudioProcessorEditorTestAccess.h"
+#include "tests/support/files/ScopedApplicationDataFolder.h"
+#include "tests/support/notice/NoticeAddress.h"
 
 #include "processor/LarkspurAudioProcessor.h"
 

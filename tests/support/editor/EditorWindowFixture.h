@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/EditorFixture.h"
+#include "tests/support/editor/EditorFixture.h"
 
 /** The editor on screen at 0,0 without a title bar, so that its coordinates are the screen's, for
     pointer and key events sent through the X server as a user's are (xdotool). */

@@ -1,4 +1,4 @@
-#include "tests/support/ProcessorSoundness.h"
+#include "tests/support/processor/ProcessorSoundness.h"
 
 #include "common/NumberText.h"
 
