@@ -1,5 +1,16 @@
 #include "editor/preferences/LinkedPath.h"
 
+#include "common/Utf8Text.h"
+
+#if ! JUCE_WINDOWS
+    #include <cerrno>
+    #include <climits>
+    #include <cstdlib>
+    #include <pwd.h>
+    #include <sys/stat.h>
+    #include <unistd.h>
+#endif
+
 namespace
 {
 // As many links as the systems themselves follow before they take a chain for a loop.
@@ -14,11 +25,6 @@ constexpr auto separators = "/";
 bool isSeparator (juce::juce_wchar character)
 {
     return juce::CharPointer_ASCII (separators).indexOf (character) >= 0;
-}
-
-juce::StringArray namesIn (const juce::String& path)
-{
-    return juce::StringArray::fromTokens (path, separators, {});
 }
 
 // How many characters of an absolute path name its root, above which ".." leads nowhere: "/"; on
@@ -54,56 +60,118 @@ bool isRoot (const juce::File& place)
     return rootLength (path) >= path.length();
 }
 
-// The entry's target if it is a link, or an empty text. On Windows JUCE takes any reparse point for
-// a link, and reads no target from one that is none (a cloud-files placeholder, a deduplicated
-// file): such a file stands where it is, a file like any other.
-juce::String targetOf (const juce::File& entry)
+// The names of the path after its first `from` characters. The system takes "a/" for the folder
+// "a" itself, as it takes "a/.": a trailing separator is a "." after the last name.
+juce::StringArray namesIn (const juce::String& path, int from)
 {
-    return entry.isSymbolicLink() ? linkTargetPath (entry.getNativeLinkedTarget(), entry) : juce::String();
+    auto names = juce::StringArray::fromTokens (path.substring (from), separators, {});
+    names.removeEmptyStrings (false);
+
+    if (path.isNotEmpty() && isSeparator (path.getLastCharacter()))
+        names.add (".");
+
+    return names;
 }
 
-std::optional<juce::File> followFrom (juce::File place, const juce::StringArray& names, int& linksLeft);
-
-// Name by name from the root, never through juce::File, which takes each "name/.." away by text:
-// after a link the system takes ".." to the parent of the folder that the link reached.
-std::optional<juce::File> followFromRoot (const juce::String& absolutePath, int& linksLeft)
+/** What the system finds at a name in a folder: nothing where it refuses to look the name up. */
+struct Entry
 {
-    const auto root = rootLength (absolutePath);
-    return followFrom (juce::File (absolutePath.substring (0, root)), namesIn (absolutePath.substring (root)), linksLeft);
+    enum class Kind
+    {
+        missing,
+        present,
+        link
+    };
+
+    Kind kind;
+    juce::String target; // a link's, as linkTargetPath gives it
+};
+
+#if JUCE_WINDOWS
+// JUCE takes any reparse point for a link, and reads no target from one that is none (a
+// cloud-files placeholder, a deduplicated file): such a file stands where it is, a file like any
+// other.
+std::optional<Entry> lookUp (const juce::File& place, const juce::String& name)
+{
+    if (place.exists() && ! place.isDirectory())
+        return {};
+
+    if (name == "." || name == "..")
+        return Entry { place.exists() ? Entry::Kind::present : Entry::Kind::missing, {} };
+
+    // Not getChildFile, which takes a name that begins with "~" for the home folder.
+    const juce::File entry (juce::File::addTrailingSeparator (place.getFullPathName()) + name);
+
+    if (entry.isSymbolicLink())
+        if (const auto target = linkTargetPath (entry.getNativeLinkedTarget(), entry); target.isNotEmpty())
+            return Entry { Entry::Kind::link, target };
+
+    return Entry { entry.exists() ? Entry::Kind::present : Entry::Kind::missing, {} };
 }
+#else
+// The system's own lookup, with its own error: JUCE asks whether a path exists, which cannot
+// tell a missing name from one that the system refuses, and reads a link's target as UTF-8,
+// decoding an overlong "/" or ".." into the separator or the dots themselves.
+std::optional<Entry> lookUp (const juce::File& place, const juce::String& name)
+{
+    const auto path = juce::File::addTrailingSeparator (place.getFullPathName()) + name;
+    struct stat status;
+
+    if (lstat (path.toRawUTF8(), &status) != 0)
+        return errno == ENOENT ? std::optional (Entry { Entry::Kind::missing, {} }) : std::nullopt;
+
+    if (! S_ISLNK (status.st_mode))
+        return Entry { Entry::Kind::present, {} };
+
+    char target[PATH_MAX];
+    const auto length = readlink (path.toRawUTF8(), target, sizeof (target));
+
+    // A target as long as the buffer may have been cut short; the system follows none that long.
+    if (length <= 0 || (size_t) length >= sizeof (target) || ! isValidUtf8 ({ target, (size_t) length }))
+        return {};
+
+    return Entry { Entry::Kind::link, juce::String::fromUTF8 (target, (int) length) };
+}
+#endif
 
 // Takes the names one at a time from a place that holds no link on its way, so that each ".." is
-// that real folder's parent.
-std::optional<juce::File> followFrom (juce::File place, const juce::StringArray& names, int& linksLeft)
+// that real folder's parent. endsThePath tells whether the last of the names is the path's own.
+std::optional<juce::File> followFrom (juce::File place, const juce::StringArray& names, bool endsThePath, int& linksLeft)
 {
-    for (const auto& name : names)
+    for (int i = 0; i < names.size(); ++i)
     {
-        if (name.isEmpty() || name == ".")
-            continue;
+        const auto& name = names[i];
+        const auto isFilesName = endsThePath && i == names.size() - 1;
+        const auto isDots = name == "." || name == "..";
 
-        if (name == "..")
+        if (isFilesName && isDots)
+            return {};
+
+        const auto entry = lookUp (place, name);
+
+        if (! entry.has_value())
+            return {};
+
+        if (isDots)
         {
-            if (! isRoot (place))
+            if (name == ".." && ! isRoot (place))
                 place = place.getParentDirectory();
 
             continue;
         }
 
-        // Not getChildFile, which takes a name that begins with "~" for the home folder.
-        const auto entry = juce::File (juce::File::addTrailingSeparator (place.getFullPathName()) + name);
-        const auto target = targetOf (entry);
-
-        if (target.isEmpty())
+        if (entry->kind != Entry::Kind::link)
         {
-            place = entry;
+            place = juce::File (juce::File::addTrailingSeparator (place.getFullPathName()) + name);
             continue;
         }
 
         if (--linksLeft < 0)
             return {};
 
-        const auto reached = rootLength (target) > 0 ? followFromRoot (target, linksLeft)
-                                                     : followFrom (place, namesIn (target), linksLeft);
+        const auto& target = entry->target;
+        const auto root = rootLength (target);
+        const auto reached = followFrom (root > 0 ? juce::File (target.substring (0, root)) : place, namesIn (target, root), isFilesName, linksLeft);
 
         if (! reached.has_value())
             return {};
@@ -115,10 +183,39 @@ std::optional<juce::File> followFrom (juce::File place, const juce::StringArray&
 }
 } // namespace
 
-std::optional<juce::File> followLinks (const juce::File& path)
+std::optional<juce::File> followLinks (const juce::String& path)
 {
+    const auto root = rootLength (path);
+
+    if (root == 0)
+        return {};
+
     auto linksLeft = maximumLinksFollowed;
-    return followFromRoot (path.getFullPathName(), linksLeft);
+    return followFrom (juce::File (path.substring (0, root)), namesIn (path, root), true, linksLeft);
+}
+
+std::optional<juce::String> userApplicationDataPath()
+{
+    const auto configured = []
+    { return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory); };
+
+#if JUCE_LINUX || JUCE_BSD
+    const char* home = std::getenv ("HOME");
+
+    if (home == nullptr)
+        if (const auto* account = getpwuid (getuid()))
+            home = account->pw_dir;
+
+    if (home == nullptr || home[0] != '/' || ! isValidUtf8 (home))
+        return {};
+
+    const auto byHome = juce::String::fromUTF8 (home) + "/.config";
+    const auto folder = configured();
+
+    return folder == juce::File (byHome) ? byHome : folder.getFullPathName();
+#else
+    return configured().getFullPathName();
+#endif
 }
 
 juce::String linkTargetPath (const juce::String& nativeTarget, [[maybe_unused]] const juce::File& link)

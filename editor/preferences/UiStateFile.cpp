@@ -52,14 +52,25 @@ juce::File& applicationDataFolder()
     static juce::File folder;
     return folder;
 }
+
+// Where the file really is, as the system reaches it; nothing where the system refuses the path.
+std::optional<juce::File> reachedUiStateFile()
+{
+    const auto path = getUiStateFilePath();
+    return path.has_value() ? followLinks (*path) : std::nullopt;
+}
 } // namespace
 
-juce::File getUiStateFile()
+std::optional<juce::String> getUiStateFilePath()
 {
-    const auto folder = applicationDataFolder() != juce::File() ? applicationDataFolder()
-                                                                : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    const auto folder = applicationDataFolder() != juce::File() ? std::optional (applicationDataFolder().getFullPathName())
+                                                                : userApplicationDataPath();
 
-    return folder.getChildFile ("Quenmoor").getChildFile ("Larkspur").getChildFile ("ui-state.json");
+    if (! folder.has_value())
+        return {};
+
+    const auto separator = juce::File::getSeparatorString();
+    return juce::File::addTrailingSeparator (*folder) + "Quenmoor" + separator + "Larkspur" + separator + "ui-state.json";
 }
 
 void setApplicationDataFolder (const juce::File& folder)
@@ -69,9 +80,9 @@ void setApplicationDataFolder (const juce::File& folder)
 
 bool readUiStateFile (UiState& state)
 {
-    const auto file = getUiStateFile();
+    const auto file = reachedUiStateFile();
 
-    return isRegularFile (file) && readInto (file, state);
+    return file.has_value() && isRegularFile (*file) && readInto (*file, state);
 }
 
 bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock& bytes)
@@ -82,7 +93,7 @@ bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock
 bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile)
 {
     // Decided before anything is made: a write that is refused makes nothing.
-    const auto followed = followLinks (getUiStateFile());
+    const auto followed = reachedUiStateFile();
 
     if (! followed.has_value())
         return false;

@@ -4,6 +4,7 @@
 #include "notice/NoticeSettings.h"
 
 #include <functional>
+#include <optional>
 
 /*  The file "ui-state.json" in the user's application-data folder, under "Quenmoor"/"Larkspur"
     (~/.config on Linux, the roaming AppData folder on Windows). Every editor of every plug-in
@@ -19,8 +20,10 @@
     slot change can be lost to the notice's own write.
 */
 
-/** The file's path, built anew on each call. */
-juce::File getUiStateFile();
+/** The file's path as the user's folder names it, built anew on each call, links and ".." and
+    all: the file itself is where the system reaches through them (see followLinks). Nothing where
+    the folder has no such name (see userApplicationDataPath): then no file is read or written. */
+std::optional<juce::String> getUiStateFilePath();
 
 /** Makes the folder the user's application-data folder in which the file lives, or, given no
     folder, JUCE's userApplicationDataDirectory again, as it is until then. Only tests change it, to
@@ -33,7 +36,8 @@ inline constexpr juce::int64 maximumUiStateFileSize = 64 * 1024;
 
 /** Reads the file into state by the loading rules. A missing, unreadable, oversized or unparsable
     file leaves state untouched and returns false, and so does anything in its place that is not a
-    regular file (see isRegularFile), which is not even opened. */
+    regular file (see isRegularFile), which is not even opened, and a path that the system
+    refuses (see followLinks). */
 bool readUiStateFile (UiState& state);
 
 /** Keeps a fetched notice, with the time of the check that brought it, in the file: only those
@@ -64,7 +68,8 @@ bool writeBytesToStream (juce::FileOutputStream& stream, const juce::MemoryBlock
     What the user set up is kept: where the file or a folder on its path is a link (people keep
     their dotfiles in one folder and link them), the file that the system reaches through the links
     (see followLinks) is replaced, in that file's own folder, and the links stay; a link that leads
-    nowhere gets its file there. Nothing is written, and nothing made, over a file that its owner
-    made read-only, through a loop of links, or onto anything in the file's place that is not a
-    regular file. Returns whether the new file is in place. */
+    nowhere gets its file there. Nothing is written, nothing made and nothing moved aside over a
+    file that its owner made read-only, onto anything in the file's place that is not a regular
+    file, or where the system refuses the path (a loop of links, a name after a file; see
+    followLinks). Returns whether the new file is in place. */
 bool writeUiStateFile (const UiState& state, const TemporaryFileWriter& writeTemporaryFile = writeBytesToStream);

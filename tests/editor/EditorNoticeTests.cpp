@@ -155,7 +155,7 @@ TEST_F (EditorNotice, AnEditorNeverOnScreenChecksNothingAndWritesNothing)
     // As a host makes one to learn that there is an editor: made, left to tick, deleted. The file
     // is one a newer version wrote, which any write of this one would change.
     const auto twoDaysAgo = juce::Time::currentTimeMillis() - 48 * hour;
-    const auto file = getUiStateFile();
+    const auto file = uiStateFile();
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     ASSERT_TRUE (file.replaceWithText ("{\"noticeLastCheckMs\":" + juce::String (twoDaysAgo) + ",\"futureKey\":[1]}"));
     const auto before = file.loadFileAsString();

@@ -31,8 +31,8 @@ protected:
     /** Leaves the bytes as the user's file and opens a new editor on it. */
     void reopenWith (const juce::MemoryBlock& fileBytes)
     {
-        getUiStateFile().getParentDirectory().createDirectory();
-        ASSERT_TRUE (getUiStateFile().replaceWithData (fileBytes.getData(), fileBytes.getSize()));
+        uiStateFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (uiStateFile().replaceWithData (fileBytes.getData(), fileBytes.getSize()));
         reopenEditor();
     }
 
@@ -55,11 +55,11 @@ protected:
     /** Whether the file holds exactly the editor's preferences, as a save writes them. */
     ::testing::AssertionResult fileHoldsTheMembers() const
     {
-        if (! getUiStateFile().existsAsFile())
+        if (! uiStateFile().existsAsFile())
             return ::testing::AssertionFailure() << "no file";
 
         const auto expected = uiStateToText (preferences());
-        const auto actual = getUiStateFile().loadFileAsString();
+        const auto actual = uiStateFile().loadFileAsString();
 
         if (actual != expected)
             return ::testing::AssertionFailure() << actual << "\ninstead of\n"
@@ -69,7 +69,7 @@ protected:
     }
 
     /** Removes the file, if any, so that a test can tell whether an operation wrote one. */
-    static void forgetTheFile() { ASSERT_TRUE (getUiStateFile().deleteFile()); }
+    static void forgetTheFile() { ASSERT_TRUE (uiStateFile().deleteFile()); }
 
     std::vector<int> stripModelIndices()
     {
@@ -130,7 +130,7 @@ TEST_F (EditorPreferences, AnUnreadableFileLoadsNothingAndIsKeptAsideAtTheNextSa
     Access::clearQuickReference (*editor, 0);
 
     EXPECT_TRUE (fileHoldsTheMembers());
-    EXPECT_EQ (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").loadFileAsString(), broken);
+    EXPECT_EQ (uiStateFile().getSiblingFile ("ui-state.unreadable.json").loadFileAsString(), broken);
 }
 
 TEST_F (EditorPreferences, AFifoInTheFilesPlaceNeitherHoldsTheEditorUpNorIsReplaced)
@@ -138,8 +138,8 @@ TEST_F (EditorPreferences, AFifoInTheFilesPlaceNeitherHoldsTheEditorUpNorIsRepla
 #if JUCE_WINDOWS
     GTEST_SKIP() << "Windows has no FIFOs in its folders";
 #else
-    ASSERT_TRUE (getUiStateFile().deleteFile());
-    const WatchedFifo fifo (getUiStateFile());
+    ASSERT_TRUE (uiStateFile().deleteFile());
+    const WatchedFifo fifo (uiStateFile());
     ASSERT_TRUE (fifo.wasMade());
 
     reopenEditor();
@@ -153,7 +153,7 @@ TEST_F (EditorPreferences, AFifoInTheFilesPlaceNeitherHoldsTheEditorUpNorIsRepla
 
     EXPECT_FALSE (fifo.wasOpenedToRead()) << "the editor waited for a writer";
     EXPECT_TRUE (fifo.isInPlace());
-    EXPECT_EQ (getUiStateFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_EQ (uiStateFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 #endif
 }
 
@@ -170,7 +170,7 @@ int filesIn (const juce::File& folder)
 // there.
 TEST_F (EditorPreferences, ALinkedFileStaysALinkAndTheFileItLeadsToHoldsTheChange)
 {
-    const auto link = getUiStateFile();
+    const auto link = uiStateFile();
     const auto dotfiles = applicationData.getFolder().getChildFile ("dotfiles");
     ASSERT_TRUE (dotfiles.getChildFile ("linked").createDirectory());
     ASSERT_TRUE (link.getParentDirectory().createDirectory());
@@ -231,7 +231,7 @@ TEST_F (EditorPreferences, ALinkedFileStaysALinkAndTheFileItLeadsToHoldsTheChang
 // and so does the write: nothing is made where the link's text leads from the linked folder's name.
 TEST_F (EditorPreferences, ALinkInALinkedFolderLeadsFromWhereItReallySits)
 {
-    const auto quenmoor = getUiStateFile().getParentDirectory().getParentDirectory();
+    const auto quenmoor = uiStateFile().getParentDirectory().getParentDirectory();
     const auto dotfiles = applicationData.getFolder().getChildFile ("dotfiles");
     const auto shared = dotfiles.getChildFile ("shared").getChildFile ("ui-state.json");
     const auto byTheLinksName = quenmoor.getChildFile ("shared").getChildFile ("ui-state.json");
@@ -263,7 +263,7 @@ TEST_F (EditorPreferences, ALinkInALinkedFolderLeadsFromWhereItReallySits)
         Access::assignQuickReference (*editor, slot, sony);
 
         EXPECT_EQ (shared.loadFileAsString(), uiStateToText (preferences())) << "the change reaches the shared file";
-        EXPECT_TRUE (getUiStateFile().isSymbolicLink());
+        EXPECT_TRUE (uiStateFile().isSymbolicLink());
         EXPECT_FALSE (byTheLinksName.exists());
         EXPECT_EQ (byTheLinksName.getParentDirectory().exists(), folderByNameExists);
         EXPECT_EQ (filesIn (shared.getParentDirectory()), 1) << "nothing is left beside the file";
@@ -276,7 +276,7 @@ TEST_F (EditorPreferences, ALinkInALinkedFolderLeadsFromWhereItReallySits)
 // folder and a file that no read ever reaches.
 TEST_F (EditorPreferences, AnAbsoluteLinkTakesItsDotDotFromTheFolderThatALinkReached)
 {
-    const auto quenmoor = getUiStateFile().getParentDirectory().getParentDirectory();
+    const auto quenmoor = uiStateFile().getParentDirectory().getParentDirectory();
     const auto dotfiles = applicationData.getFolder().getChildFile ("dotfiles");
     const auto separator = juce::File::getSeparatorString();
     ASSERT_TRUE (quenmoor.createDirectory());
@@ -302,7 +302,7 @@ TEST_F (EditorPreferences, AnAbsoluteLinkTakesItsDotDotFromTheFolderThatALinkRea
 // the change.
 TEST_F (EditorPreferences, ALoopOfLinksIsLeftAsItIs)
 {
-    const auto link = getUiStateFile();
+    const auto link = uiStateFile();
     const auto other = link.getSiblingFile ("other.json");
     ASSERT_TRUE (link.getParentDirectory().createDirectory());
 
@@ -319,6 +319,27 @@ TEST_F (EditorPreferences, ALoopOfLinksIsLeftAsItIs)
     EXPECT_EQ (filesIn (link.getParentDirectory()), 2);
 }
 
+#if JUCE_LINUX
+// A HOME that is not UTF-8, with such a byte before "//": JUCE's path parser looped for ever on it
+// as the window opened, and held the host. Such a home names no folder: the editor opens and
+// works, and writes nothing anywhere.
+TEST_F (EditorPreferences, AHomeThatIsNotUtf8OpensTheEditorWithoutAFile)
+{
+    const auto home = applicationData.getFolder().getChildFile ("home");
+    ASSERT_TRUE (home.createDirectory());
+    const ScopedEnvironmentVariable restoredAfterwards ("HOME", home.getFullPathName());
+    setenv ("HOME", (home.getFullPathName().toStdString() + "/\xc3//larkspur").c_str(), 1);
+    setApplicationDataFolder ({});
+
+    reopenEditor();
+    Access::assignQuickReference (*editor, 0, sony);
+
+    EXPECT_EQ (slots(), (QuickReferenceSlots { targetId (sony), "", "", "", "" }));
+    EXPECT_EQ (home.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    setApplicationDataFolder (applicationData.getFolder());
+}
+#endif
+
 // A user who makes the file read-only freezes their slots: nothing is written over it, nor is it
 // set aside, and the editor works on with what it read. Run as root without its permission
 // override too (tests/CMakeLists.txt), so that root is not exempt.
@@ -327,7 +348,7 @@ TEST_F (EditorPreferences, AReadOnlyFileIsNeverReplaced)
     auto stored = storedState();
     stored.quickReferenceTargetIds = { "", "", targetId (rode), "", "" };
 
-    const auto file = getUiStateFile();
+    const auto file = uiStateFile();
     const auto unreadable = juce::String ("{\"quickReferenceTargetIdsV1\": [");
 
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
@@ -369,7 +390,7 @@ TEST_F (EditorPreferences, AFileWhoseKeysRepeatIsSetAsideWithItsSlots)
 
     Access::assignQuickReference (*editor, 1, rode);
 
-    EXPECT_EQ (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").loadFileAsString(), text);
+    EXPECT_EQ (uiStateFile().getSiblingFile ("ui-state.unreadable.json").loadFileAsString(), text);
     EXPECT_TRUE (fileHoldsTheMembers());
 }
 
@@ -387,7 +408,7 @@ TEST_F (EditorPreferences, AnEmptyKeyIsPassedOverAndTheSlotsKept)
 
     EXPECT_EQ (slots(), (QuickReferenceSlots { targetId (sony), targetId (rode), "", "", "" }));
     EXPECT_TRUE (fileHoldsTheMembers());
-    EXPECT_FALSE (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
+    EXPECT_FALSE (uiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
 }
 
 TEST_F (EditorPreferences, TheFileWrittenAfterALongNoticeLineIsReadByTheNextEditor)
@@ -410,13 +431,13 @@ TEST_F (EditorPreferences, TheFileWrittenAfterALongNoticeLineIsReadByTheNextEdit
     // The next change writes the file anew.
     Access::rememberRecentModel (*editor, pickingMyHeadphones, 3);
     EXPECT_TRUE (fileHoldsTheMembers());
-    EXPECT_LE (getUiStateFile().getSize(), maximumUiStateFileSize);
+    EXPECT_LE (uiStateFile().getSize(), maximumUiStateFileSize);
 
     const auto written = preferences();
     reopenEditor();
 
     EXPECT_EQ (uiStateToText (preferences()), uiStateToText (written));
-    EXPECT_FALSE (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
+    EXPECT_FALSE (uiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
 }
 
 TEST_F (EditorPreferences, OneNumberOutOfRangeOrAUtf16FileKeepsTheUsersSlots)
@@ -448,7 +469,7 @@ TEST_F (EditorPreferences, OneNumberOutOfRangeOrAUtf16FileKeepsTheUsersSlots)
     for (const auto& [what, bytes] : files)
     {
         SCOPED_TRACE (what);
-        ASSERT_TRUE (getUiStateFile().deleteFile());
+        ASSERT_TRUE (uiStateFile().deleteFile());
         reopenWith (bytes);
 
         EXPECT_EQ (slots(), stored.quickReferenceTargetIds);
@@ -457,7 +478,7 @@ TEST_F (EditorPreferences, OneNumberOutOfRangeOrAUtf16FileKeepsTheUsersSlots)
 
         Access::rememberRecentModel (*editor, pickingMyHeadphones, 3);
         EXPECT_TRUE (fileHoldsTheMembers());
-        EXPECT_FALSE (getUiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
+        EXPECT_FALSE (uiStateFile().getSiblingFile ("ui-state.unreadable.json").exists());
     }
 }
 
@@ -519,7 +540,7 @@ TEST_F (EditorPreferences, AssigningPutsAnIdInOneSlotAndRewritesTheFile)
     expectSlot (0, "1  + ADD TARGET", "Assign target slot 1", true, false);
     expectSlot (3, "4  MDR-7506", "Sony MDR-7506", true, true);
     EXPECT_TRUE (fileHoldsTheMembers());
-    const auto text = getUiStateFile().loadFileAsString();
+    const auto text = uiStateFile().loadFileAsString();
     EXPECT_GE (text.indexOf (targetId (sony)), 0);
     EXPECT_EQ (text.indexOf (targetId (sony)), text.lastIndexOf (targetId (sony))) << "the id stands in the file once";
 
@@ -542,7 +563,7 @@ TEST_F (EditorPreferences, AssigningOutsideTheSlotsOrTheModelsChangesNothing)
     {
         Access::assignQuickReference (*editor, slot, destinationIndex);
         EXPECT_EQ (slots(), (QuickReferenceSlots { "", targetId (sony), "", "", "" })) << slot << ", " << destinationIndex;
-        EXPECT_FALSE (getUiStateFile().exists()) << slot << ", " << destinationIndex;
+        EXPECT_FALSE (uiStateFile().exists()) << slot << ", " << destinationIndex;
     }
 }
 
@@ -570,7 +591,7 @@ TEST_F (EditorPreferences, ClearingEmptiesTheSlotRewritesTheFileAndLeavesTheSoun
     for (int outside : { -1, 5 })
         Access::clearQuickReference (e, outside);
 
-    EXPECT_FALSE (getUiStateFile().exists());
+    EXPECT_FALSE (uiStateFile().exists());
 }
 
 TEST_F (EditorPreferences, ListeningButtonsDriveTheProcessorAndOnlySlotsAreRecorded)
@@ -610,7 +631,7 @@ TEST_F (EditorPreferences, ListeningButtonsDriveTheProcessorAndOnlySlotsAreRecor
     Access::activateQuickReference (e, 4); // empty
     EXPECT_EQ (processor.getDestinationIndex(), 0);
     EXPECT_EQ (preferences().recentTargetIds, juce::StringArray (targetId (sony)));
-    EXPECT_FALSE (getUiStateFile().exists()) << "FLAT, my headphones and the unresolved slots write nothing";
+    EXPECT_FALSE (uiStateFile().exists()) << "FLAT, my headphones and the unresolved slots write nothing";
 
     click ("quickReferenceButton2");
     EXPECT_EQ (Access::getPickerMode (e), pickingTarget);
@@ -654,7 +675,7 @@ TEST_F (EditorPreferences, RecentListsKeepTheNewestSixWithoutRepeats)
             expected.add (targetId (index));
 
         EXPECT_EQ (preferences().recentTargetIds, expected) << step.kind << ", " << step.modelIndex;
-        EXPECT_TRUE (step.writes ? fileHoldsTheMembers() : ::testing::AssertionResult (! getUiStateFile().exists()))
+        EXPECT_TRUE (step.writes ? fileHoldsTheMembers() : ::testing::AssertionResult (! uiStateFile().exists()))
             << step.kind << ", " << step.modelIndex;
     }
 
@@ -714,7 +735,7 @@ TEST_F (EditorPreferences, ChoosingARecentModelAppliesItAndClosesThePicker)
         EXPECT_EQ (Access::getPickerMode (e), pickerClosed);
         EXPECT_EQ (processor.getDestinationIndex(), rode);
         EXPECT_EQ (slots(), QuickReferenceSlots {});
-        EXPECT_FALSE (getUiStateFile().exists()) << mode << ", " << modelIndex;
+        EXPECT_FALSE (uiStateFile().exists()) << mode << ", " << modelIndex;
     }
 
     Access::openPicker (e, pickingMyHeadphones);

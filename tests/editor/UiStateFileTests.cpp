@@ -14,12 +14,28 @@
 #include <functional>
 #include <optional>
 
+#if ! JUCE_WINDOWS
+    #include <unistd.h>
+#endif
+
 namespace
 {
 // Hidden ones included: the temporary file is hidden.
 int countFilesBeside (const juce::File& file)
 {
     return file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*");
+}
+
+// Everything below the folder, links not followed, by its path from there.
+juce::StringArray everythingIn (const juce::File& folder)
+{
+    juce::StringArray paths;
+
+    for (const auto& found : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
+        paths.add (found.getRelativePathFrom (folder));
+
+    paths.sort (false);
+    return paths;
 }
 
 juce::MemoryBlock blockOf (const char* text)
@@ -42,7 +58,7 @@ protected:
     int filesInFolder() const { return countFilesBeside (file); }
 
     ScopedApplicationDataFolder applicationData;
-    const juce::File file { getUiStateFile() };
+    const juce::File file { uiStateFile() };
 };
 
 // The place a user finds it by, spelled out, rather than built as the code builds it.
@@ -61,13 +77,50 @@ TEST_F (UiStateFile, LivesInTheUsersApplicationDataFolder)
     // The roaming application-data folder, which Windows names in APPDATA.
     const auto roaming = juce::SystemStats::getEnvironmentVariable ("APPDATA", {});
     ASSERT_TRUE (roaming.isNotEmpty());
-    EXPECT_EQ (getUiStateFile().getFullPathName(), roaming + inside);
+    EXPECT_EQ (uiStateFile().getFullPathName(), roaming + inside);
 #else
     const ScopedTemporaryHome home;
-    EXPECT_EQ (getUiStateFile().getFullPathName(), home.getFolder().getFullPathName() + "/.config" + inside);
+    EXPECT_EQ (uiStateFile().getFullPathName(), home.getFolder().getFullPathName() + "/.config" + inside);
 #endif
     setApplicationDataFolder (applicationData.getFolder());
 }
+
+#if JUCE_LINUX
+// HOME as the system gives it: its text, followed name by name like any path, so that a ".."
+// after a link in it leads where the system's does, not where JUCE's folding of the text would.
+// A HOME that is not UTF-8 names no folder at all: JUCE's path parser loops for ever on one that
+// holds such a byte before "//".
+TEST_F (UiStateFile, OnLinuxTheHomeFolderIsTheOneTheSystemReaches)
+{
+    const auto top = applicationData.getFolder();
+    ASSERT_TRUE (top.getChildFile ("x/a/b").createDirectory());
+    ASSERT_TRUE (top.getChildFile ("x/a/h").createDirectory());
+    ASSERT_TRUE (top.getChildFile ("x/h").createDirectory());
+    ASSERT_TRUE (makeSymbolicLink (top.getChildFile ("x/lnk"), "a/b"));
+    const auto before = everythingIn (top);
+
+    const ScopedEnvironmentVariable home ("HOME", top.getFullPathName() + "/x/lnk/../h");
+    setApplicationDataFolder ({});
+
+    const auto written = someState ("home");
+    EXPECT_TRUE (writeUiStateFile (written));
+    EXPECT_EQ (top.getChildFile ("x/a/h/.config/Quenmoor/Larkspur/ui-state.json").loadFileAsString(), uiStateToText (written));
+    EXPECT_EQ (top.getChildFile ("x/h").getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    UiState read;
+    EXPECT_TRUE (readUiStateFile (read));
+    EXPECT_EQ (uiStateToText (read), uiStateToText (written));
+
+    ASSERT_TRUE (top.getChildFile ("x/a/h/.config").deleteRecursively());
+    const std::string notUtf8 = top.getFullPathName().toStdString() + "/x/h\xc3//.";
+    setenv ("HOME", notUtf8.c_str(), 1);
+    EXPECT_FALSE (getUiStateFilePath().has_value());
+    EXPECT_FALSE (writeUiStateFile (written));
+    EXPECT_FALSE (readUiStateFile (read));
+    EXPECT_EQ (everythingIn (top).joinIntoString ("\n"), before.joinIntoString ("\n"));
+
+    setApplicationDataFolder (top);
+}
+#endif
 
 TEST_F (UiStateFile, AFreshFileIsTheDefaultLineAndReadsBack)
 {
@@ -148,18 +201,6 @@ TEST_F (UiStateFile, WhatIsNoRegularFileIsNeitherOpenedNorReplaced)
 #endif
 }
 
-// Everything below the folder, links not followed, by its path from there.
-juce::StringArray everythingIn (const juce::File& folder)
-{
-    juce::StringArray paths;
-
-    for (const auto& found : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
-        paths.add (found.getRelativePathFrom (folder));
-
-    paths.sort (false);
-    return paths;
-}
-
 // Whatever the write refuses is left as it was found: it makes no folder, sets nothing aside.
 TEST_F (UiStateFile, ARefusedWriteMakesNothing)
 {
@@ -183,12 +224,33 @@ TEST_F (UiStateFile, ARefusedWriteMakesNothing)
               { return larkspur.deleteRecursively() && makeSymbolicLinkOrSkip (larkspur, "Larkspur"); } },
             { "a link to a folder", [&]
               { return folder.getChildFile ("elsewhere").createDirectory().wasOk() && makeSymbolicLinkOrSkip (file, "../../elsewhere"); } },
+            // Where the system refuses the path: the user's file, which a trailing separator
+            // names as a folder, is neither replaced nor set aside, and nothing is made where
+            // the names after a file, or JUCE's decoding of a target, would lead.
+            { "a link to the user's file with a trailing separator", [&]
+              { return larkspur.getChildFile ("real.json").replaceWithText ("the user's") && makeSymbolicLinkOrSkip (file, "real.json/"); } },
+            { "a link to a new name with a trailing separator", [&]
+              { return makeSymbolicLinkOrSkip (file, "new.json/"); } },
+            { "a link to a name after a file", [&]
+              { return larkspur.getChildFile ("real.json").replaceWithText ("the user's") && makeSymbolicLinkOrSkip (file, "real.json/../other.json"); } },
+            { "its folder linked through a file", [&]
+              {
+                  return larkspur.deleteRecursively() && larkspur.getSiblingFile ("f").replaceWithText ("a file")
+                         && larkspur.getSiblingFile ("real").createDirectory().wasOk() && makeSymbolicLinkOrSkip (larkspur, "f/../real");
+              } },
 #if ! JUCE_WINDOWS
             { "a FIFO in the linked folder", [&]
               {
                   fifo.emplace (folder.getChildFile ("fifo-home").getChildFile ("ui-state.json"));
                   return fifo->wasMade() && larkspur.deleteRecursively() && makeSymbolicLinkOrSkip (larkspur, "../fifo-home");
               } },
+            { "a link to an overlong \"/\" (C0 AF)", [&]
+              { return symlink ("a\xc0\xaf"
+                                "b.json",
+                                file.getFullPathName().toRawUTF8())
+                       == 0; } },
+            { "a link to an overlong \"..\" (C0 AE C0 AE)", [&]
+              { return symlink ("\xc0\xae\xc0\xae/escaped.json", file.getFullPathName().toRawUTF8()) == 0; } },
 #endif
     };
 
@@ -359,7 +421,7 @@ TEST (UiStateFileOnAFullFilesystem, AWriteThatDoesNotFitKeepsTheOldFile)
         GTEST_SKIP() << "needs a small tmpfs: runs as the ctest test UiStateFileOnAFullFilesystem";
 
     const ScopedApplicationDataFolder applicationData (juce::File { juce::String (mounted) });
-    const auto file = getUiStateFile();
+    const auto file = uiStateFile();
 
     ASSERT_TRUE (writeUiStateFile (someState ("old")));
     const auto oldBytes = bytesOf (file);

@@ -1,5 +1,6 @@
 #include "tests/support/CatalogueIds.h"
 #include "tests/support/editor/EditorWindowFixture.h"
+#include "tests/support/files/StoredUiState.h"
 
 #include "catalogue/ModelChoice.h"
 #include "editor/preferences/UiStateFile.h"
@@ -44,7 +45,7 @@ protected:
     ::testing::AssertionResult fileHoldsTheMembers() const
     {
         const auto expected = uiStateToText (Access::preferences (*editor));
-        const auto actual = getUiStateFile().loadFileAsString();
+        const auto actual = uiStateFile().loadFileAsString();
 
         if (actual != expected)
             return ::testing::AssertionFailure() << actual << "\ninstead of\n"

@@ -9,6 +9,13 @@
 /*  What the user's preferences file holds, as the tests read it back.
  */
 
+/** The preferences file by the path that the editor names it with, before any link on the way is
+    followed: where a test leaves the file, or a link in its place. */
+inline juce::File uiStateFile()
+{
+    return juce::File (getUiStateFilePath().value_or (juce::String()));
+}
+
 /** The bytes of a file as stored, for a comparison that no reading rule can blur; none when there
     is no file. */
 inline juce::MemoryBlock bytesOf (const juce::File& file)
