@@ -44,6 +44,13 @@ struct StreamShape
     std::optional<Steinberg::int64> length;        // the bytes' own when not given
     bool endless;
     Steinberg::int32 writesShortBy = 0;
+
+    // The first read delivers its piece and then reports this status, or this count.
+    Steinberg::tresult firstReadStatus = Steinberg::kResultOk;
+    std::optional<Steinberg::int32> firstReadCount;
+
+    bool setsNoCount = false; // every read leaves the count as the caller had it
+    int seeksBeforeItCannot = std::numeric_limits<int>::max();
 };
 
 /** A host's stream: the bytes it holds, then zero bytes up to its length, made on demand. */
@@ -71,10 +78,12 @@ public:
         position += count;
         delivered += count;
 
-        if (numBytesRead != nullptr)
-            *numBytesRead = shape.reportedCount.value_or (count);
+        const auto isFirst = reads++ == 0;
 
-        return Steinberg::kResultOk;
+        if (numBytesRead != nullptr && ! shape.setsNoCount)
+            *numBytesRead = isFirst && shape.firstReadCount.has_value() ? *shape.firstReadCount : shape.reportedCount.value_or (count);
+
+        return isFirst ? shape.firstReadStatus : Steinberg::kResultOk;
     }
 
     Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesWritten) override
@@ -90,6 +99,9 @@ public:
 
     Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override
     {
+        if (seeks++ >= shape.seeksBeforeItCannot)
+            return Steinberg::kResultFalse;
+
         if (mode == kIBSeekSet)
             position = pos;
         else if (mode == kIBSeekCur)
@@ -148,6 +160,8 @@ private:
     const StreamShape shape;
     const Steinberg::int64 length;
     Steinberg::int64 position = 0;
+    int reads = 0;
+    int seeks = 0;
     Steinberg::uint32 references = 1;
 };
 
@@ -161,6 +175,14 @@ struct ComponentRelease
 };
 
 using Component = std::unique_ptr<Steinberg::Vst::IComponent, ComponentRelease>;
+
+/** A stream whose reads return kResultOk and never set their count, as some hosts' do. */
+StreamShape unsetCount (bool tellsSize)
+{
+    StreamShape shape (tellsSize);
+    shape.setsNoCount = true;
+    return shape;
+}
 
 /** The module's entry and exit, as a host calls them around its factory. */
 #if JUCE_WINDOWS
@@ -289,6 +311,7 @@ TEST_F (HostStream, StateDeliveredInPiecesRestoresWithItsBypass)
         { "size told, 4096 bytes a read", { true, 4096 } },
         { "size untold, 1 byte a read", { false, 1 } },
         { "size untold, 4096 bytes a read", { false, 4096 } },
+        { "size told, its read leaves the count unset", unsetCount (true) },
     };
 
     for (const auto& [label, shape] : shapes)
@@ -320,6 +343,7 @@ TEST_F (HostStream, BrokenAndOverlongStreamsLeaveTheStateAsItWas)
         { "size untold, every read of 4096 bytes counts 5000", { false, 4096, 5000 } },
         { "size untold, every read of 4096 bytes counts 1000000", { false, 4096, 1000000 } },
         { "size untold, never ends", { false, 4096, std::nullopt, std::nullopt, true } },
+        { "size untold, every read leaves the count unset", unsetCount (false) },
         { "1 MB, size told", { true, unlimited, std::nullopt, 1024 * 1024 } },
         { "200 MB, size told", { true, unlimited, std::nullopt, twoHundredMegabytes } },
         { "200 MB, size untold", { false, 4096, std::nullopt, twoHundredMegabytes } },
@@ -339,6 +363,50 @@ TEST_F (HostStream, BrokenAndOverlongStreamsLeaveTheStateAsItWas)
         EXPECT_EQ (save (*component), saved) << label;
         EXPECT_EQ (restore (*component, saved), Steinberg::kResultOk) << label;
         EXPECT_EQ (save (*component), saved) << label;
+    }
+}
+
+// A stream whose first read misbehaves after delivering a piece stands mid-way. JUCE's wrapper
+// then read on from there: the tail was refused as a state, yet its trailer set the bypass and
+// setState reported success. The second reading starts from the stream's start again, and a
+// stream that cannot go back there restores nothing.
+TEST_F (HostStream, AFirstReadThatMisbehavesRestoresTheWholeStateOrNothing)
+{
+    const auto saved = distinctState();
+    ASSERT_GT (saved.size(), 10000u);
+
+    struct Case
+    {
+        const char* label;
+        Steinberg::tresult status;
+        std::optional<Steinberg::int32> count;
+    };
+
+    const Case cases[] {
+        { "fails", Steinberg::kResultFalse, std::nullopt },
+        { "counts -1 bytes", Steinberg::kResultOk, -1 },
+        { "counts 0 bytes", Steinberg::kResultOk, 0 },
+        { "counts more than it was asked for", Steinberg::kResultOk, 1000000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto canSeekBack : { true, false })
+        {
+            SCOPED_TRACE (juce::String ("the first read of 4096 bytes ") + c.label + (canSeekBack ? "" : ", and the stream cannot seek back"));
+
+            StreamShape shape (true, 4096);
+            shape.firstReadStatus = c.status;
+            shape.firstReadCount = c.count;
+            shape.seeksBeforeItCannot = canSeekBack ? std::numeric_limits<int>::max() : 1;
+
+            const auto component = createComponent();
+            ASSERT_NE (component, nullptr);
+            const auto before = save (*component);
+
+            EXPECT_EQ (restore (*component, saved, shape), canSeekBack ? Steinberg::kResultOk : Steinberg::kResultFalse);
+            EXPECT_EQ (save (*component), canSeekBack ? saved : before);
+        }
     }
 }
 
