@@ -6,8 +6,10 @@
 # when CMake configures, in the build folder; JUCE itself is never changed. The patch is made for
 # the wrapper of Debian's JUCE 7.0.5, byte for byte, so another JUCE stops the configuration.
 function (larkspur_use_patched_vst3_wrapper)
-    find_program (LARKSPUR_PATCH_PROGRAM patch)
-    if (NOT LARKSPUR_PATCH_PROGRAM)
+    # Looked for at every configure, never cached: a cached path outlives the program, and running
+    # it would fail as a patch that no longer applies does.
+    find_program (patch_program patch NO_CACHE)
+    if (NOT patch_program)
         message (FATAL_ERROR "The VST3 wrapper cannot be patched: no 'patch' program (Debian package patch)")
     endif()
 
@@ -33,7 +35,7 @@ function (larkspur_use_patched_vst3_wrapper)
     file (MAKE_DIRECTORY "${patched_dir}")
     file (REMOVE "${candidate}")
     execute_process (
-        COMMAND "${LARKSPUR_PATCH_PROGRAM}" --batch --forward --fuzz=0 --reject-file=- --output=${candidate} ${original} ${patch_file}
+        COMMAND "${patch_program}" --batch --forward --fuzz=0 --reject-file=- --output=${candidate} ${original} ${patch_file}
         RESULT_VARIABLE result
         OUTPUT_VARIABLE output
         ERROR_VARIABLE output)
