@@ -30,9 +30,9 @@ public:
     static constexpr int connectionTimeoutMs = 2500;
     // What a slow answer gets: JUCE's curl backend (Linux) takes the connection time-out, rounded
     // up to 3 s, also as a low-speed limit, and ends a transfer that moves under 100 bytes a second
-    // for 3 s. An answer slower than about 3 s is dropped there, long before this deadline, and the
-    // notice waits a full period, as after any failed check. The deadline ends a fetch only where
-    // the network code has no such limit.
+    // for 3 s: an answer that keeps below that rate, or sends nothing, is dropped there. One that
+    // moves faster is read until it ends or until this deadline, which drops it. After either the
+    // notice waits a full period, as after any failed check.
     static constexpr int defaultDeadlineMs = 10000;
 
     explicit NoticeFetcher (int deadlineMs = defaultDeadlineMs);

@@ -14,7 +14,9 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" || status=$?
 echo "== Sanitizer build (address, undefined behaviour)"
 ctest --test-dir "$build-sanitize" --label-exclude fuzz --output-on-failure --parallel "$(nproc)" || status=$?
 
-# Each run prints libFuzzer's summary; they run one after the other so that each repeats exactly.
+# Each run prints libFuzzer's summary. They run one after the other, never beside another test;
+# each starts from its own seed, count of inputs and corpus, but what it finds differs from one run
+# to the next (fuzz/README.md).
 echo "== Bounded fuzz runs"
 ctest --test-dir "$build-sanitize" --label-regex fuzz --output-on-failure --verbose || status=$?
 
