@@ -200,13 +200,21 @@ std::optional<juce::String> userApplicationDataPath()
     { return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory); };
 
 #if JUCE_LINUX || JUCE_BSD
+    // The home folder by the rule of the build's juce_core (cmake/JuceCorePaths.patch), so that the
+    // two name the same folder: HOME where it is an absolute path in UTF-8, else the account's
+    // home folder by the same rule, else none.
+    const auto isHomeFolder = [] (const char* path)
+    { return path != nullptr && path[0] == '/' && isValidUtf8 (path); };
+
     const char* home = std::getenv ("HOME");
 
-    if (home == nullptr)
-        if (const auto* account = getpwuid (getuid()))
-            home = account->pw_dir;
+    if (! isHomeFolder (home))
+    {
+        const auto* account = getpwuid (getuid());
+        home = account != nullptr ? account->pw_dir : nullptr;
+    }
 
-    if (home == nullptr || home[0] != '/' || ! isValidUtf8 (home))
+    if (! isHomeFolder (home))
         return {};
 
     const auto byHome = juce::String::fromUTF8 (home) + "/.config";

@@ -21,10 +21,10 @@
 std::optional<juce::File> followLinks (const juce::String& path);
 
 /** The user's application-data folder as the system names it, for followLinks to follow. On
-    Linux, HOME's own text (or the account's home folder where HOME is not set) and ".config",
-    with any ".." in it kept: JUCE's File would take each "name/.." away by text, before any link
-    is read, and loops for ever on a text that is not UTF-8. Nothing for such a home folder, or
-    one that is not absolute. A folder that JUCE is told of in ~/.config/user-dirs.dirs
+    Linux, the home folder's own text and ".config", with any ".." in it kept: JUCE's File would
+    take each "name/.." away by text, before any link is read. The home folder is HOME where it is
+    an absolute path in UTF-8, else the account's by the same rule, as JUCE's is in this build;
+    nothing where neither is. A folder that JUCE is told of in ~/.config/user-dirs.dirs
     (XDG_CONFIG_HOME) is JUCE's, and so is the folder on every other system. Message thread. */
 std::optional<juce::String> userApplicationDataPath();
 

@@ -319,27 +319,6 @@ TEST_F (EditorPreferences, ALoopOfLinksIsLeftAsItIs)
     EXPECT_EQ (filesIn (link.getParentDirectory()), 2);
 }
 
-#if JUCE_LINUX
-// A HOME that is not UTF-8, with such a byte before "//": JUCE's path parser looped for ever on it
-// as the window opened, and held the host. Such a home names no folder: the editor opens and
-// works, and writes nothing anywhere.
-TEST_F (EditorPreferences, AHomeThatIsNotUtf8OpensTheEditorWithoutAFile)
-{
-    const auto home = applicationData.getFolder().getChildFile ("home");
-    ASSERT_TRUE (home.createDirectory());
-    const ScopedEnvironmentVariable restoredAfterwards ("HOME", home.getFullPathName());
-    setenv ("HOME", (home.getFullPathName().toStdString() + "/\xc3//larkspur").c_str(), 1);
-    setApplicationDataFolder ({});
-
-    reopenEditor();
-    Access::assignQuickReference (*editor, 0, sony);
-
-    EXPECT_EQ (slots(), (QuickReferenceSlots { targetId (sony), "", "", "", "" }));
-    EXPECT_EQ (home.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
-    setApplicationDataFolder (applicationData.getFolder());
-}
-#endif
-
 // A user who makes the file read-only freezes their slots: nothing is written over it, nor is it
 // set aside, and the editor works on with what it read. Run as root without its permission
 // override too (tests/CMakeLists.txt), so that root is not exempt.

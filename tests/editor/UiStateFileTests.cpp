@@ -88,8 +88,6 @@ TEST_F (UiStateFile, LivesInTheUsersApplicationDataFolder)
 #if JUCE_LINUX
 // HOME as the system gives it: its text, followed name by name like any path, so that a ".."
 // after a link in it leads where the system's does, not where JUCE's folding of the text would.
-// A HOME that is not UTF-8 names no folder at all: JUCE's path parser loops for ever on one that
-// holds such a byte before "//".
 TEST_F (UiStateFile, OnLinuxTheHomeFolderIsTheOneTheSystemReaches)
 {
     const auto top = applicationData.getFolder();
@@ -97,7 +95,6 @@ TEST_F (UiStateFile, OnLinuxTheHomeFolderIsTheOneTheSystemReaches)
     ASSERT_TRUE (top.getChildFile ("x/a/h").createDirectory());
     ASSERT_TRUE (top.getChildFile ("x/h").createDirectory());
     ASSERT_TRUE (makeSymbolicLink (top.getChildFile ("x/lnk"), "a/b"));
-    const auto before = everythingIn (top);
 
     const ScopedEnvironmentVariable home ("HOME", top.getFullPathName() + "/x/lnk/../h");
     setApplicationDataFolder ({});
@@ -109,14 +106,6 @@ TEST_F (UiStateFile, OnLinuxTheHomeFolderIsTheOneTheSystemReaches)
     UiState read;
     EXPECT_TRUE (readUiStateFile (read));
     EXPECT_EQ (uiStateToText (read), uiStateToText (written));
-
-    ASSERT_TRUE (top.getChildFile ("x/a/h/.config").deleteRecursively());
-    const std::string notUtf8 = top.getFullPathName().toStdString() + "/x/h\xc3//.";
-    setenv ("HOME", notUtf8.c_str(), 1);
-    EXPECT_FALSE (getUiStateFilePath().has_value());
-    EXPECT_FALSE (writeUiStateFile (written));
-    EXPECT_FALSE (readUiStateFile (read));
-    EXPECT_EQ (everythingIn (top).joinIntoString ("\n"), before.joinIntoString ("\n"));
 
     setApplicationDataFolder (top);
 }

@@ -252,7 +252,19 @@ public:
         set (value);
     }
 
-    ~ScopedEnvironmentVariable() { set (previousValue); }
+#if ! JUCE_WINDOWS
+    /** The bytes as they are, UTF-8 or not, as a user's environment may hold them. */
+    ScopedEnvironmentVariable (const char* nameToSet, const std::string& bytes)
+        : ScopedEnvironmentVariable (nameToSet, juce::String())
+    {
+        setenv (name.toRawUTF8(), bytes.c_str(), 1);
+    }
+#endif
+
+    ~ScopedEnvironmentVariable()
+    {
+        set (previousValue);
+    }
 
     ScopedEnvironmentVariable (const ScopedEnvironmentVariable&) = delete;
     ScopedEnvironmentVariable& operator= (const ScopedEnvironmentVariable&) = delete;
