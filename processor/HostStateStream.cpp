@@ -1,6 +1,6 @@
 #include "processor/HostStateStream.h"
 
-std::optional<juce::MemoryBlock> readHostStateStream (const HostStreamRead& read, std::optional<size_t> toldSize)
+std::optional<juce::MemoryBlock> readHostStateStream (const HostStreamRead& read, std::optional<size_t> toldSize, FailedHostStreamReads failedReads)
 {
     if (toldSize.has_value() && *toldSize > maximumHostStateSize)
         return {};
@@ -15,12 +15,19 @@ std::optional<juce::MemoryBlock> readHostStateStream (const HostStreamRead& read
     while (size < capacity)
     {
         const auto wanted = (int) (capacity - size);
-        const auto count = read (juce::addBytesToPointer (block.getData(), size), wanted);
+        const auto report = read (juce::addBytesToPointer (block.getData(), size), wanted);
 
-        if (! count.has_value() || *count <= 0 || *count > wanted)
+        if (! report.succeeded && failedReads == FailedHostStreamReads::endTheStream)
             break;
 
-        size += (size_t) *count;
+        // A sized stream whose reads never set their count restored whole with JUCE's reader of
+        // a told size, and one that sets it only while it delivers ended with its other reader.
+        const auto count = report.count != hostStreamCountLeftUnset ? report.count : (toldSize.has_value() ? wanted : 0);
+
+        if (count <= 0 || count > wanted)
+            break;
+
+        size += (size_t) count;
     }
 
     if (size > maximumHostStateSize)

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #if ! JUCE_WINDOWS
     #include <cerrno>
     #include <fcntl.h>
@@ -27,6 +25,22 @@ protected:
     juce::String textAt (const juce::String& relativePath) const
     {
         return juce::File::addTrailingSeparator (root.getFullPathName()) + relativePath.replace ("/", juce::File::getSeparatorString());
+    }
+
+    /** Whether the system refuses to open the path as a write of the file would ask it. */
+    ::testing::AssertionResult theSystemRefuses ([[maybe_unused]] const char* relativePath) const
+    {
+#if ! JUCE_WINDOWS
+        const auto descriptor = ::open (textAt (relativePath).toRawUTF8(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+
+        if (descriptor >= 0)
+        {
+            ::close (descriptor);
+            return ::testing::AssertionFailure() << relativePath << ": the system opens it";
+        }
+#endif
+
+        return ::testing::AssertionSuccess();
     }
 
     const ScopedApplicationDataFolder folder;
@@ -106,7 +120,7 @@ TEST_F (LinkedPath, NamesNothingWhereTheSystemRefusesThePath)
     ASSERT_TRUE (makeSymbolicLink (at ("home/dots"), ".."));
     ASSERT_TRUE (makeSymbolicLink (at ("home/root"), rootPath.substring (0, rootPath.indexOf (juce::File::getSeparatorString()) + 1)));
 
-    std::vector<const char*> cases {
+    const char* const cases[] {
         "home/trailing-new",
         "home/trailing-file",
         "home/dot-after-file",
@@ -120,35 +134,13 @@ TEST_F (LinkedPath, NamesNothingWhereTheSystemRefusesThePath)
         "home/..",
     };
 
-#if ! JUCE_WINDOWS
-    // A folder that the process may not search, where it lacks the override that root has (see
-    // tests/read-only): its ".." is refused as much as its names.
-    ASSERT_TRUE (at ("locked/inside").createDirectory());
-    ASSERT_TRUE (makeSymbolicLink (at ("home/up-after-locked"), "../locked/inside/../../other.json"));
-    ASSERT_EQ (chmod (textAt ("locked").toRawUTF8(), 0600), 0);
-    struct stat status;
-
-    if (lstat (textAt ("locked/inside").toRawUTF8(), &status) != 0 && errno == EACCES)
-        cases.push_back ("home/up-after-locked");
-#endif
-
     for (const auto* path : cases)
     {
         EXPECT_FALSE (followLinks (textAt (path)).has_value()) << path;
-
-#if ! JUCE_WINDOWS
-        // The system's own answer, as a write of the file would ask it.
-        const auto descriptor = ::open (textAt (path).toRawUTF8(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        EXPECT_EQ (descriptor, -1) << path << ": the system opens it";
-
-        if (descriptor >= 0)
-            ::close (descriptor);
-#endif
+        EXPECT_TRUE (theSystemRefuses (path));
     }
 
 #if ! JUCE_WINDOWS
-    ASSERT_EQ (chmod (textAt ("locked").toRawUTF8(), 0700), 0);
-
     // An overlong "/" (C0 AF) and an overlong ".." (C0 AE C0 AE).
     for (const auto* target : { "a\xc0\xaf"
                                 "b.json",
@@ -163,4 +155,77 @@ TEST_F (LinkedPath, NamesNothingWhereTheSystemRefusesThePath)
     EXPECT_EQ (at ("real.json").loadFileAsString(), "the user's");
     EXPECT_FALSE (at ("other.json").exists());
     EXPECT_FALSE (at ("home/new.json").exists());
+}
+
+#if ! JUCE_WINDOWS
+// A folder that the process may not search: a name in it is refused, and so is its "..", as the
+// system refuses them. Root searches any folder by its override: as root this test is skipped,
+// and ctest runs it again without the override (LinkedPathWithoutRootsOverride, tests/read-only).
+TEST_F (LinkedPath, NamesNothingInAFolderThatMayNotBeSearched)
+{
+    ASSERT_TRUE (at ("home").createDirectory());
+    ASSERT_TRUE (at ("locked/inside").createDirectory());
+    ASSERT_TRUE (makeSymbolicLink (at ("home/up-after-locked"), "../locked/inside/../../other.json"));
+    ASSERT_EQ (chmod (textAt ("locked").toRawUTF8(), 0600), 0);
+
+    struct stat status;
+    const auto searched = lstat (textAt ("locked/inside").toRawUTF8(), &status) == 0;
+
+    if (! searched)
+    {
+        EXPECT_EQ (errno, EACCES);
+
+        for (const auto* path : { "locked/inside/ui-state.json", "locked/inside/../other.json", "home/up-after-locked" })
+        {
+            EXPECT_FALSE (followLinks (textAt (path)).has_value()) << path;
+            EXPECT_TRUE (theSystemRefuses (path));
+        }
+    }
+
+    ASSERT_EQ (chmod (textAt ("locked").toRawUTF8(), 0700), 0);
+
+    if (searched)
+        GTEST_SKIP() << "this process may search a folder that grants it no search (root's override); run without it as LinkedPathWithoutRootsOverride";
+
+    EXPECT_FALSE (at ("other.json").exists());
+}
+#endif
+
+// JUCE gives back what Windows stores without its "\??\", which for a network share or a volume
+// leaves a path that reads as relative; a target rooted without a drive is on the link's.
+// Elsewhere a backslash is a letter of a name like any other.
+TEST (LinkTargetPath, NamesThePathThatTheSystemTakesTheStoredTargetFor)
+{
+    struct Case
+    {
+        const char* stored;
+        const char* link;
+        const char* expected;
+    };
+
+#if JUCE_WINDOWS
+    const auto* const profile = "C:\\Users\\me\\AppData\\Roaming\\Quenmoor\\Larkspur";
+
+    const Case cases[] {
+        { "C:\\Users\\me\\dotfiles\\larkspur", profile, "C:\\Users\\me\\dotfiles\\larkspur" },
+        { "C:\\dotfiles\\link\\..\\larkspur", profile, "C:\\dotfiles\\link\\..\\larkspur" },
+        { "UNC\\server\\share\\ui-state.json", profile, "\\\\server\\share\\ui-state.json" },
+        { "unc\\Server\\Share", profile, "\\\\Server\\Share" },
+        { "Volume{2f1e6a3c-5b7d-4e21-9c3a-8d0f4b6e1a25}\\dotfiles\\larkspur", profile, "\\\\?\\Volume{2f1e6a3c-5b7d-4e21-9c3a-8d0f4b6e1a25}\\dotfiles\\larkspur" },
+        { "Volume{2f1e6a3c-5b7d-4e21-9c3a-8d0f4b6e1a25}", profile, "\\\\?\\Volume{2f1e6a3c-5b7d-4e21-9c3a-8d0f4b6e1a25}" },
+        { "\\dotfiles\\larkspur", "D:\\Users\\me\\AppData\\Roaming\\Quenmoor\\Larkspur", "D:\\dotfiles\\larkspur" },
+        { "\\dotfiles\\larkspur", "\\\\server\\profiles\\me\\AppData\\Roaming\\Quenmoor\\Larkspur", "\\\\server\\profiles\\dotfiles\\larkspur" },
+        { "..\\shared\\ui-state.json", profile, "..\\shared\\ui-state.json" },
+        { "UNCLE\\ui-state.json", profile, "UNCLE\\ui-state.json" },
+        { "Volume{unclosed\\ui-state.json", profile, "Volume{unclosed\\ui-state.json" },
+    };
+#else
+    const Case cases[] {
+        { "UNC\\server\\share\\ui-state.json", "/home/me/.config/Quenmoor/Larkspur", "UNC\\server\\share\\ui-state.json" },
+        { "\\dotfiles\\larkspur", "/home/me/.config/Quenmoor/Larkspur", "\\dotfiles\\larkspur" },
+    };
+#endif
+
+    for (const auto& c : cases)
+        EXPECT_EQ (linkTargetPath (c.stored, juce::File (c.link)), juce::String (c.expected)) << c.stored << " at " << c.link;
 }

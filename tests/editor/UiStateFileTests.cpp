@@ -199,6 +199,12 @@ TEST_F (UiStateFile, ARefusedWriteMakesNothing)
     std::optional<WatchedFifo> fifo;
 #endif
 
+    // Every case makes a link: where none can be made, the test is skipped with the reason.
+    if (! makeSymbolicLinkOrSkip (folder.getChildFile ("probe"), "probe-target"))
+        return;
+
+    ASSERT_TRUE (folder.getChildFile ("probe").deleteFile());
+
     struct Case
     {
         const char* label;
@@ -208,30 +214,30 @@ TEST_F (UiStateFile, ARefusedWriteMakesNothing)
     const Case cases[]
     {
         { "a loop of links in the file's place", [&]
-          { return makeSymbolicLinkOrSkip (file, "other.json") && makeSymbolicLink (larkspur.getChildFile ("other.json"), "ui-state.json"); } },
+          { return makeSymbolicLink (file, "other.json") && makeSymbolicLink (larkspur.getChildFile ("other.json"), "ui-state.json"); } },
             { "a loop of links in its folder's place", [&]
-              { return larkspur.deleteRecursively() && makeSymbolicLinkOrSkip (larkspur, "Larkspur"); } },
+              { return larkspur.deleteRecursively() && makeSymbolicLink (larkspur, "Larkspur"); } },
             { "a link to a folder", [&]
-              { return folder.getChildFile ("elsewhere").createDirectory().wasOk() && makeSymbolicLinkOrSkip (file, "../../elsewhere"); } },
+              { return folder.getChildFile ("elsewhere").createDirectory().wasOk() && makeSymbolicLink (file, "../../elsewhere"); } },
             // Where the system refuses the path: the user's file, which a trailing separator
             // names as a folder, is neither replaced nor set aside, and nothing is made where
             // the names after a file, or JUCE's decoding of a target, would lead.
             { "a link to the user's file with a trailing separator", [&]
-              { return larkspur.getChildFile ("real.json").replaceWithText ("the user's") && makeSymbolicLinkOrSkip (file, "real.json/"); } },
+              { return larkspur.getChildFile ("real.json").replaceWithText ("the user's") && makeSymbolicLink (file, "real.json/"); } },
             { "a link to a new name with a trailing separator", [&]
-              { return makeSymbolicLinkOrSkip (file, "new.json/"); } },
+              { return makeSymbolicLink (file, "new.json/"); } },
             { "a link to a name after a file", [&]
-              { return larkspur.getChildFile ("real.json").replaceWithText ("the user's") && makeSymbolicLinkOrSkip (file, "real.json/../other.json"); } },
+              { return larkspur.getChildFile ("real.json").replaceWithText ("the user's") && makeSymbolicLink (file, "real.json/../other.json"); } },
             { "its folder linked through a file", [&]
               {
                   return larkspur.deleteRecursively() && larkspur.getSiblingFile ("f").replaceWithText ("a file")
-                         && larkspur.getSiblingFile ("real").createDirectory().wasOk() && makeSymbolicLinkOrSkip (larkspur, "f/../real");
+                         && larkspur.getSiblingFile ("real").createDirectory().wasOk() && makeSymbolicLink (larkspur, "f/../real");
               } },
 #if ! JUCE_WINDOWS
             { "a FIFO in the linked folder", [&]
               {
                   fifo.emplace (folder.getChildFile ("fifo-home").getChildFile ("ui-state.json"));
-                  return fifo->wasMade() && larkspur.deleteRecursively() && makeSymbolicLinkOrSkip (larkspur, "../fifo-home");
+                  return fifo->wasMade() && larkspur.deleteRecursively() && makeSymbolicLink (larkspur, "../fifo-home");
               } },
             { "a link to an overlong \"/\" (C0 AF)", [&]
               { return symlink ("a\xc0\xaf"
@@ -248,8 +254,7 @@ TEST_F (UiStateFile, ARefusedWriteMakesNothing)
         SCOPED_TRACE (c.label);
         ASSERT_TRUE (larkspur.createDirectory());
 
-        if (! c.setUp())
-            return;
+        ASSERT_TRUE (c.setUp()) << "the case could not be set up";
 
         const auto before = everythingIn (folder);
         EXPECT_FALSE (writeUiStateFile (someState ("refused")));

@@ -46,10 +46,23 @@ struct StreamShape
     Steinberg::int32 writesShortBy = 0;
 
     // The first read delivers its piece and then reports this status, or this count.
-    Steinberg::tresult firstReadStatus = Steinberg::kResultOk;
+    std::optional<Steinberg::tresult> firstReadStatus;
     std::optional<Steinberg::int32> firstReadCount;
 
-    bool setsNoCount = false; // every read leaves the count as the caller had it
+    // The status of a read that delivers fewer bytes than it was asked for, and of one that
+    // delivers none, at the stream's end.
+    Steinberg::tresult shortReadStatus = Steinberg::kResultOk;
+    Steinberg::tresult endReadStatus = Steinberg::kResultOk;
+
+    // Which reads set their count; the others leave it as the caller had it.
+    enum class Counting
+    {
+        everyRead,
+        readsThatDeliver,
+        noRead
+    };
+
+    Counting counting = Counting::everyRead;
     int seeksBeforeItCannot = std::numeric_limits<int>::max();
 };
 
@@ -79,11 +92,16 @@ public:
         delivered += count;
 
         const auto isFirst = reads++ == 0;
+        const auto setsCount = shape.counting == StreamShape::Counting::everyRead || (shape.counting == StreamShape::Counting::readsThatDeliver && count > 0);
 
-        if (numBytesRead != nullptr && ! shape.setsNoCount)
+        if (numBytesRead != nullptr && setsCount)
             *numBytesRead = isFirst && shape.firstReadCount.has_value() ? *shape.firstReadCount : shape.reportedCount.value_or (count);
 
-        return isFirst ? shape.firstReadStatus : Steinberg::kResultOk;
+        if (isFirst && shape.firstReadStatus.has_value())
+            return *shape.firstReadStatus;
+
+        return count == 0 ? shape.endReadStatus : count < numBytes ? shape.shortReadStatus
+                                                                   : Steinberg::kResultOk;
     }
 
     Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesWritten) override
@@ -176,11 +194,18 @@ struct ComponentRelease
 
 using Component = std::unique_ptr<Steinberg::Vst::IComponent, ComponentRelease>;
 
-/** A stream whose reads return kResultOk and never set their count, as some hosts' do. */
-StreamShape unsetCount (bool tellsSize)
+/** A stream whose reads set their count as `counting` says, a short one reporting `shortReadStatus`
+    and the one at its end `endReadStatus`. */
+StreamShape countingAs (StreamShape::Counting counting,
+                        bool tellsSize,
+                        Steinberg::int32 largestPiece = std::numeric_limits<Steinberg::int32>::max(),
+                        Steinberg::tresult shortReadStatus = Steinberg::kResultOk,
+                        Steinberg::tresult endReadStatus = Steinberg::kResultOk)
 {
-    StreamShape shape (tellsSize);
-    shape.setsNoCount = true;
+    StreamShape shape (tellsSize, largestPiece);
+    shape.counting = counting;
+    shape.shortReadStatus = shortReadStatus;
+    shape.endReadStatus = endReadStatus;
     return shape;
 }
 
@@ -311,7 +336,6 @@ TEST_F (HostStream, StateDeliveredInPiecesRestoresWithItsBypass)
         { "size told, 4096 bytes a read", { true, 4096 } },
         { "size untold, 1 byte a read", { false, 1 } },
         { "size untold, 4096 bytes a read", { false, 4096 } },
-        { "size told, its read leaves the count unset", unsetCount (true) },
     };
 
     for (const auto& [label, shape] : shapes)
@@ -321,6 +345,55 @@ TEST_F (HostStream, StateDeliveredInPiecesRestoresWithItsBypass)
 
         EXPECT_EQ (restore (*component, saved, shape), Steinberg::kResultOk) << label;
         EXPECT_EQ (save (*component), saved) << label;
+    }
+}
+
+// JUCE's reader of a told size took a read that sets no count as having delivered all it was
+// asked for, and its reader of an untold size, which every stream in FL Studio goes to, as the
+// stream's end. A stream whose reads set their count only while they deliver, as a read that sets
+// it only when it copies something does, restores whole in both, as it did with JUCE's readers;
+// in Wavelab, whose reads may fail and still count their bytes, so does one whose read at its end
+// fails. That read, taken as a full piece, made the stream too long and lost the state.
+TEST_F (HostStream, ReadsThatSetNoCountRestoreTheStatesThatJucesReadersRestored)
+{
+    const auto saved = distinctState();
+    ASSERT_GT (saved.size(), 10000u);
+
+    // tests/host/CMakeLists.txt runs these tests in a copy of this program named for Wavelab too.
+    const auto inWavelab = juce::PluginHostType().isWavelab();
+    const auto programName = juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFileName();
+    ASSERT_EQ (inWavelab, programName.containsIgnoreCase ("Wavelab")) << programName;
+
+    using Counting = StreamShape::Counting;
+    const auto failed = Steinberg::kResultFalse;
+    const auto ok = Steinberg::kResultOk;
+
+    struct Case
+    {
+        const char* label;
+        StreamShape shape;
+        bool restores;
+    };
+
+    const Case cases[] {
+        { "size told, no read sets its count", countingAs (Counting::noRead, true), true },
+        { "size told, reads set their count only while they deliver", countingAs (Counting::readsThatDeliver, true, 4096), true },
+        { "size untold, reads set their count only while they deliver", countingAs (Counting::readsThatDeliver, false), true },
+        { "size untold, 4096 bytes a read, counted only while they deliver", countingAs (Counting::readsThatDeliver, false, 4096), true },
+        { "size untold, counted only while they deliver, the read at its end fails", countingAs (Counting::readsThatDeliver, false, 4096, ok, failed), true },
+        { "size untold, a short read fails and counts its bytes, the read at its end fails and sets no count", countingAs (Counting::readsThatDeliver, false, 4096, failed, failed), inWavelab },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.label) + (inWavelab ? ", in Wavelab" : ""));
+
+        const auto component = createComponent();
+        ASSERT_NE (component, nullptr);
+        const auto before = save (*component);
+
+        EXPECT_EQ (restore (*component, saved, c.shape), c.restores ? Steinberg::kResultOk : Steinberg::kResultFalse);
+        EXPECT_EQ (save (*component), c.restores ? saved : before);
     }
 }
 
@@ -343,7 +416,7 @@ TEST_F (HostStream, BrokenAndOverlongStreamsLeaveTheStateAsItWas)
         { "size untold, every read of 4096 bytes counts 5000", { false, 4096, 5000 } },
         { "size untold, every read of 4096 bytes counts 1000000", { false, 4096, 1000000 } },
         { "size untold, never ends", { false, 4096, std::nullopt, std::nullopt, true } },
-        { "size untold, every read leaves the count unset", unsetCount (false) },
+        { "size untold, no read sets its count", countingAs (StreamShape::Counting::noRead, false) },
         { "1 MB, size told", { true, unlimited, std::nullopt, 1024 * 1024 } },
         { "200 MB, size told", { true, unlimited, std::nullopt, twoHundredMegabytes } },
         { "200 MB, size untold", { false, 4096, std::nullopt, twoHundredMegabytes } },

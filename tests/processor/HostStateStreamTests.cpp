@@ -10,25 +10,33 @@
 
 namespace
 {
-/** A host's stream of letters made on demand, delivered in pieces of at most `largestPiece` bytes;
-    the read numbered `faultyRead` (from 0) answers with what `faultyAnswer` gives for the count it
-    was asked for, instead of the count it delivered. */
+/** What a read reports: given its number (from 0), the count it was asked for and the count it
+    delivered. */
+using Answer = std::function<HostStreamReport (int read, int wanted, int delivered)>;
+
+HostStreamReport truthfully (int, int, int delivered) { return { true, delivered }; }
+
+/** Answers truthfully, but the read numbered `faultyRead` reports what `answer` gives. */
+Answer onlyAtRead (int faultyRead, std::function<HostStreamReport (int wanted, int delivered)> answer)
+{
+    return [faultyRead, answer] (int read, int wanted, int delivered)
+    { return read == faultyRead ? answer (wanted, delivered) : truthfully (read, wanted, delivered); };
+}
+
+/** A host's stream of letters made on demand, delivered in pieces of at most `largestPiece`
+    bytes, each read reporting what `answer` gives. */
 struct LetterStream
 {
-    using Answer = std::function<std::optional<int> (int wanted)>;
-
-    LetterStream (std::optional<size_t> lengthToHave, size_t largestPieceToDeliver = std::numeric_limits<size_t>::max(), int faultyReadIndex = -1, Answer answerOfTheFaultyRead = {})
+    LetterStream (std::optional<size_t> lengthToHave, size_t largestPieceToDeliver = std::numeric_limits<size_t>::max(), Answer answerToGive = truthfully)
         : length (lengthToHave)
         , largestPiece (largestPieceToDeliver)
-        , faultyRead (faultyReadIndex)
-        , faultyAnswer (std::move (answerOfTheFaultyRead))
+        , answer (std::move (answerToGive))
     {
     }
 
     const std::optional<size_t> length; // nothing: the stream never ends
     const size_t largestPiece;
-    const int faultyRead;
-    const Answer faultyAnswer;
+    const Answer answer;
 
     size_t delivered = 0;
     int reads = 0;
@@ -45,7 +53,7 @@ struct LetterStream
         return text;
     }
 
-    std::optional<int> read (void* destination, int wanted)
+    HostStreamReport read (void* destination, int wanted)
     {
         const auto left = length.has_value() ? *length - delivered : std::numeric_limits<size_t>::max();
         const auto count = std::min ({ (size_t) wanted, largestPiece, left });
@@ -54,20 +62,22 @@ struct LetterStream
             static_cast<char*> (destination)[i] = letterAt (delivered + i);
 
         delivered += count;
-        return reads++ == faultyRead ? faultyAnswer (wanted) : std::optional<int> ((int) count);
+        return answer (reads++, wanted, (int) count);
     }
 
-    std::optional<juce::MemoryBlock> readWhole (bool tellsSize)
+    std::optional<juce::MemoryBlock> readWhole (bool tellsSize, FailedHostStreamReads failedReads = FailedHostStreamReads::endTheStream)
     {
         return readHostStateStream ([this] (void* destination, int wanted)
                                     { return read (destination, wanted); },
-                                    tellsSize ? length : std::nullopt);
+                                    tellsSize ? length : std::nullopt,
+                                    failedReads);
     }
 };
 
+/** The block's bytes, zero bytes included. */
 std::string textOf (const std::optional<juce::MemoryBlock>& block)
 {
-    return block.has_value() ? block->toString().toStdString() : "(refused)";
+    return block.has_value() ? std::string (static_cast<const char*> (block->getData()), block->getSize()) : "(refused)";
 }
 } // namespace
 
@@ -87,29 +97,91 @@ TEST (HostStateStream, PiecesOfAnySizeMakeTheWholeBlock)
 // after it is asked for.
 TEST (HostStateStream, AReadThatFailsOrMiscountsEndsTheStreamThere)
 {
-    const auto always = [] (std::optional<int> answer)
-    { return [answer] (int)
-      { return answer; }; };
+    const auto always = [] (bool succeeded, int count)
+    { return [succeeded, count] (int, int)
+      { return HostStreamReport { succeeded, count }; }; };
 
-    const std::pair<const char*, LetterStream::Answer> answers[] {
-        { "a failed read", always (std::nullopt) },
-        { "a count of 0", always (0) },
-        { "a count of -1", always (-1) },
-        { "a count of -2147483647", always (-std::numeric_limits<int>::max()) },
-        { "a count one beyond what was asked", [] (int wanted)
-          { return std::optional<int> (wanted + 1); } },
-        { "a count of 1000000", always (1000000) },
+    const std::pair<const char*, std::function<HostStreamReport (int, int)>> answers[] {
+        { "a failed read", always (false, hostStreamCountLeftUnset) },
+        { "a failed read that counts its bytes", [] (int, int delivered)
+          { return HostStreamReport { false, delivered }; } },
+        { "a count of 0", always (true, 0) },
+        { "a count of -1", always (true, -1) },
+        { "a count of -2147483647", always (true, -std::numeric_limits<int>::max()) },
+        { "a count one beyond what was asked", [] (int wanted, int)
+          { return HostStreamReport { true, wanted + 1 }; } },
+        { "a count of 1000000", always (true, 1000000) },
     };
 
     for (const auto& [label, answer] : answers)
     {
         for (const bool tellsSize : { true, false })
         {
-            LetterStream stream { 10000, 100, 3, answer };
+            LetterStream stream { 10000, 100, onlyAtRead (3, answer) };
             EXPECT_EQ (textOf (stream.readWhole (tellsSize)), LetterStream::letters (300)) << label << ", size told: " << tellsSize;
             EXPECT_EQ (stream.reads, 4) << label;
         }
     }
+}
+
+// JUCE's reader of a told size took a read that sets no count as having delivered all it was
+// asked for, and its reader of an untold size as the stream's end: a stream whose reads set their
+// count only while they deliver ends where they stop.
+TEST (HostStateStream, ACountLeftUnsetIsTheRestOfAToldSizeOrTheEndOfAnUntoldOne)
+{
+    const Answer countsNothing = [] (int, int, int)
+    { return HostStreamReport { true, hostStreamCountLeftUnset }; };
+    const Answer countsWhatItDelivers = [] (int, int, int delivered)
+    { return HostStreamReport { true, delivered > 0 ? delivered : hostStreamCountLeftUnset }; };
+
+    LetterStream toldAllAtOnce { 10000, std::numeric_limits<size_t>::max(), countsNothing };
+    EXPECT_EQ (textOf (toldAllAtOnce.readWhole (true)), LetterStream::letters (10000));
+    EXPECT_EQ (toldAllAtOnce.reads, 1);
+
+    // Taken at its word: the bytes it did not write stay zero.
+    LetterStream toldInPieces { 10000, 100, countsNothing };
+    EXPECT_EQ (textOf (toldInPieces.readWhole (true)), LetterStream::letters (100) + std::string (9900, '\0'));
+
+    for (const size_t piece : { (size_t) 100, std::numeric_limits<size_t>::max() })
+    {
+        LetterStream untold { 10000, piece, countsWhatItDelivers };
+        EXPECT_EQ (textOf (untold.readWhole (false)), LetterStream::letters (10000)) << piece << " bytes a read";
+    }
+
+    LetterStream untoldCountingNothing { 10000, 100, countsNothing };
+    EXPECT_EQ (textOf (untoldCountingNothing.readWhole (false)), "");
+    EXPECT_EQ (untoldCountingNothing.reads, 1);
+}
+
+// Wavelab's reads may report a failure and still count their bytes, a short read's among them;
+// its read at the stream's end fails too, and may set no count.
+TEST (HostStateStream, FailedReadsThatCountTheirBytesDeliverThemWhereTheHostsReadsDoSo)
+{
+    const Answer shortReadsFail = [] (int, int wanted, int delivered)
+    { return HostStreamReport { delivered == wanted, delivered > 0 ? delivered : hostStreamCountLeftUnset }; };
+    const Answer failsAtItsEnd = [] (int, int, int delivered)
+    { return HostStreamReport { delivered > 0, delivered > 0 ? delivered : hostStreamCountLeftUnset }; };
+    const Answer failsAtItsEndCountingNothing = [] (int, int, int delivered)
+    { return HostStreamReport { delivered > 0, delivered }; };
+
+    const std::pair<const char*, Answer> answers[] {
+        { "every short read fails, counting its bytes", shortReadsFail },
+        { "the read at its end fails and sets no count", failsAtItsEnd },
+        { "the read at its end fails and counts 0", failsAtItsEndCountingNothing },
+    };
+
+    for (const auto& [label, answer] : answers)
+    {
+        for (const size_t piece : { (size_t) 100, std::numeric_limits<size_t>::max() })
+        {
+            LetterStream stream { 10000, piece, answer };
+            EXPECT_EQ (textOf (stream.readWhole (false, FailedHostStreamReads::countTheirBytes)), LetterStream::letters (10000)) << label << ", " << piece << " bytes a read";
+        }
+    }
+
+    // Elsewhere a failed read ends the stream, whatever it counts.
+    LetterStream elsewhere { 10000, 100, shortReadsFail };
+    EXPECT_EQ (textOf (elsewhere.readWhole (false)), "");
 }
 
 TEST (HostStateStream, StreamsLongerThanARestoreKeepsAreRefusedWithoutReadingOn)

@@ -10,10 +10,19 @@
  */
 
 /** The preferences file by the path that the editor names it with, before any link on the way is
-    followed: where a test leaves the file, or a link in its place. */
+    followed: where a test leaves the file, or a link in its place. Where the editor names none,
+    the test fails: juce::File() would pass every check that nothing is there. */
 inline juce::File uiStateFile()
 {
-    return juce::File (getUiStateFilePath().value_or (juce::String()));
+    const auto path = getUiStateFilePath();
+
+    if (! path.has_value())
+    {
+        ADD_FAILURE() << "the editor names no preferences file";
+        return {};
+    }
+
+    return juce::File (*path);
 }
 
 /** The bytes of a file as stored, for a comparison that no reading rule can blur; none when there
