@@ -6,7 +6,9 @@ include (${CMAKE_CURRENT_LIST_DIR}/JucePatch.cmake)
 # (or one that folds into it, "/../~") recursed until the stack ran out, and a FIFO or /dev/zero as
 # ~/.config/user-dirs.dirs held the host or read until the memory ran out. Every target that
 # compiles juce_core (the plug-in, its tests and the test host) compiles it with one patch,
-# cmake/JuceCorePaths.patch, to three of its files.
+# cmake/JuceCorePaths.patch, to three of its files. The patch checks bytes with the project's own
+# UTF-8 check (common/Utf8Text.h), so those targets have the project's folder among their
+# include folders, as the wrapper's patch needs too.
 function (larkspur_use_patched_juce_core)
     set (module "${JUCE_MODULES_DIR}/juce_core")
     set (patched_dir "${PROJECT_BINARY_DIR}/juce-patched/juce_core")
