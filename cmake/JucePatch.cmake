@@ -68,3 +68,34 @@ function (larkspur_patch_juce_files)
     file (REMOVE_RECURSE "${candidate}")
     set_property (DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ARG_PATCH}" ${originals})
 endfunction()
+
+# larkspur_compile_patched_module (MODULE <name> INTO <folder> FILES <path> [<path> ...])
+# A JUCE module compiles as one file that includes its other files by relative paths. This writes a
+# copy of that file under INTO that names every file by its full path, JUCE's own or, for each of
+# FILES, the patched copy under INTO, and has the module's target compile the copy in place of
+# JUCE's: so it compiles the same way in whichever folder's target compiles it.
+function (larkspur_compile_patched_module)
+    cmake_parse_arguments (PARSE_ARGV 0 ARG "" "MODULE;INTO" "FILES")
+    set (module "${JUCE_MODULES_DIR}/${ARG_MODULE}")
+    set (unity_file "${ARG_MODULE}.cpp")
+
+    file (READ "${module}/${unity_file}" unity)
+    string (REPLACE "#include \"" "#include \"${module}/" unity "${unity}")
+    foreach (path IN LISTS ARG_FILES)
+        string (REPLACE "\"${module}/${path}\"" "\"${ARG_INTO}/${path}\"" unity "${unity}")
+    endforeach()
+    file (WRITE "${ARG_INTO}/${unity_file}.new" "${unity}")
+    file (COPY_FILE "${ARG_INTO}/${unity_file}.new" "${ARG_INTO}/${unity_file}" ONLY_IF_DIFFERENT)
+    file (REMOVE "${ARG_INTO}/${unity_file}.new")
+    set_property (DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${module}/${unity_file}")
+
+    get_target_property (sources ${ARG_MODULE} INTERFACE_SOURCES)
+    list (FIND sources "${module}/${unity_file}" position)
+    if (position EQUAL -1)
+        message (FATAL_ERROR "This JUCE's ${ARG_MODULE} target does not compile ${module}/${unity_file}: "
+                             "the patched copy has nothing to replace")
+    endif()
+    list (REMOVE_AT sources ${position})
+    list (INSERT sources ${position} "${ARG_INTO}/${unity_file}")
+    set_target_properties (${ARG_MODULE} PROPERTIES INTERFACE_SOURCES "${sources}")
+endfunction()

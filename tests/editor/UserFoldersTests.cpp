@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #if JUCE_LINUX
+    #include <poll.h>
     #include <pwd.h>
+    #include <signal.h>
+    #include <sys/wait.h>
     #include <unistd.h>
+#endif
 
 /*  The user's folders as this build's juce_core makes them of the environment and the user's files
     (cmake/JuceCorePaths.patch), and the preferences folder that the editor takes from them. A host
@@ -18,18 +22,6 @@
 
 namespace
 {
-// Made from the bytes as they are: JUCE copies a text of known length without decoding it.
-juce::String fromBytes (const std::string& bytes)
-{
-    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
-}
-
-juce::String accountHome()
-{
-    const auto* account = getpwuid (getuid());
-    return account != nullptr ? juce::String::fromUTF8 (account->pw_dir) : juce::String();
-}
-
 class UserFolders : public ::testing::Test
 {
 protected:
@@ -43,79 +35,209 @@ protected:
 
 // The system takes ".." at the root for the root. JUCE took it away with the root, so that
 // "/../~" became "~", which it took for the home folder (and HOME="/../~" for itself, until the
-// stack ran out), and "/../tmp/a" a path relative to the working folder.
+// stack ran out), and "/../tmp/a" a path relative to the working folder; the separators doubled
+// after it make no network path of it ("\\server" on Windows), as they made none with JUCE.
 TEST_F (UserFolders, AnAbsolutePathNeverFoldsAboveItsRoot)
 {
-    const std::pair<const char*, const char*> cases[] {
+#if JUCE_WINDOWS
+    // A path rooted without a drive is on the working folder's drive.
+    const auto drive = juce::File::getCurrentWorkingDirectory().getFullPathName().substring (0, 2);
+
+    const std::pair<juce::String, juce::String> cases[] {
+        { "\\..\\\\x", drive + "\\x" },
+        { "\\..\\\\server\\share", drive + "\\server\\share" },
+        { "C:\\..\\\\x", "C:\\x" },
+        { "C:\\a\\..\\..\\\\x", "C:\\x" },
+        { "C:\\..\\", juce::File ("C:\\").getFullPathName() },
+        // As before.
+        { "C:\\a\\b\\..\\c", "C:\\a\\c" },
+        { "\\\\server\\share\\x", "\\\\server\\share\\x" },
+    };
+#else
+    const std::pair<juce::String, juce::String> cases[] {
         { "/../~", "/~" },
         { "/x/../../~", "/~" },
         { "/../~/x", "/~/x" },
         { "/../tmp/a", "/tmp/a" },
         { "/../", "/" },
         { "/x/../.", "/" },
+        { "/..//x", "/x" },
+        { "/../..//x", "/x" },
+        { "/x/../..//y", "/y" },
+        { "/..//", "/" },
         // As before.
         { "/a/b/../c", "/a/c" },
         { "/a/./b/", "/a/b" },
         { "/a//b///c/", "/a/b/c" },
     };
+#endif
 
     for (const auto& [path, folded] : cases)
         EXPECT_EQ (juce::File (path).getFullPathName(), folded) << path;
 }
 
-// A name read from a folder may be any bytes. JUCE replaced "//" character by character, and a
-// byte that is not UTF-8 took the first separator into its character, so the "//" that contains()
-// found was never replaced, and the loop never ended.
+#if JUCE_LINUX
+namespace
+{
+// Made from the bytes as they are, where a String can hold them: it holds none that are not UTF-8.
+juce::String fromBytes (const std::string& bytes)
+{
+    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+}
+
+// What a path folds to, in a process of its own that is killed after the time limit: a folding
+// that never ends fails the test instead of holding the whole run. Nothing when it had not ended.
+std::optional<std::string> foldedWithinTimeLimit (const std::string& path, int timeLimitMilliseconds = 10000)
+{
+    int ends[2];
+
+    if (pipe (ends) != 0)
+        return std::nullopt;
+
+    const auto child = fork();
+
+    if (child == 0)
+    {
+        close (ends[0]);
+        const auto folded = juce::File (fromBytes (path)).getFullPathName().toStdString();
+        const auto written = write (ends[1], folded.data(), folded.size());
+        _exit (written == (ssize_t) folded.size() ? 0 : 1);
+    }
+
+    close (ends[1]);
+    std::string folded;
+    auto ended = false;
+
+    for (const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeLimitMilliseconds;
+         child > 0 && ! ended && juce::Time::getMillisecondCounter() < deadline;)
+    {
+        pollfd reading { ends[0], POLLIN, 0 };
+
+        if (poll (&reading, 1, 50) > 0)
+        {
+            char buffer[4096];
+            const auto got = read (ends[0], buffer, sizeof (buffer));
+            folded.append (buffer, (size_t) std::max<ssize_t> (got, 0));
+            ended = got <= 0;
+        }
+    }
+
+    close (ends[0]);
+
+    if (child > 0)
+    {
+        kill (child, SIGKILL);
+        waitpid (child, nullptr, 0);
+    }
+
+    return ended ? std::optional (folded) : std::nullopt;
+}
+} // namespace
+
+// A name read from a folder may be any bytes, and a String holds each byte of them that is not
+// UTF-8 as U+FFFD. JUCE replaced "//" character by character, and a byte that is not UTF-8 took
+// the first separator into its character, so the "//" that contains() found was never replaced,
+// and the loop never ended.
 TEST_F (UserFolders, ATextThatIsNotUtf8IsFoldedToo)
 {
+    const std::string replaced ("\xef\xbf\xbd");
     const std::pair<std::string, std::string> cases[] {
-        { "/tmp/h\xc3//x", "/tmp/h\xc3/x" },
-        { "/tmp/\xe2//x", "/tmp/\xe2/x" },
-        { "/tmp/\xc3" + std::string (50, '/') + "x", "/tmp/\xc3/x" },
+        { "/tmp/h\xc3//x", "/tmp/h" + replaced + "/x" },
+        { "/tmp/\xe2//x", "/tmp/" + replaced + "/x" },
+        { "/tmp/\xc3" + std::string (50, '/') + "x", "/tmp/" + replaced + "/x" },
+        { "/tmp/\xf0//", "/tmp/" + replaced },
     };
 
     for (const auto& [path, folded] : cases)
-        EXPECT_EQ (juce::File (fromBytes (path)).getFullPathName().toStdString(), folded);
+        EXPECT_EQ (foldedWithinTimeLimit (path), std::optional (folded)) << "the folding did not end";
 }
 
-// HOME counts only as an absolute path in UTF-8, as the system would have to decode it to name a
-// folder; otherwise the account's home folder does. Each is the preferences folder's home too.
-TEST_F (UserFolders, TheHomeFolderIsAnAbsolutePathInUtf8)
+namespace
 {
-    ASSERT_TRUE (accountHome().startsWithChar ('/')) << "the account has no home folder to fall back on";
+/** A process whose account the test decides: tests/CMakeLists.txt runs these cases with
+    tests/support/account/TestAccount.cpp preloaded, which gives the process's account the home
+    folder that LARKSPUR_TEST_ACCOUNT_HOME names, and no account where it is unset. Neither the
+    machine's account nor its files (its own user-dirs.dirs, say) reach the test, and no root is
+    needed. */
+class UserFoldersUnderATestAccount : public UserFolders
+{
+protected:
+    void SetUp() override
+    {
+        UserFolders::SetUp();
+        ASSERT_TRUE (account.createDirectory());
+
+        const auto* answer = getpwuid (getuid());
+        ASSERT_TRUE (answer != nullptr && account.getFullPathName() == answer->pw_dir)
+            << "the account is the machine's: tests/CMakeLists.txt runs this with the test's account preloaded";
+    }
+
+    const juce::File account { top.getChildFile ("account") };
+    std::optional<ScopedEnvironmentVariable> accountHome { std::in_place, "LARKSPUR_TEST_ACCOUNT_HOME", account.getFullPathName() };
+};
+} // namespace
+
+// HOME counts only as an absolute path in UTF-8, as the system would have to decode it to name a
+// folder; otherwise the account's home folder does, by the same rule; otherwise there is none, and
+// "~" names nothing, where JUCE took it for the root folder or, from a home of "~", for itself
+// until the stack ran out. Each is the preferences folder's home too.
+TEST_F (UserFoldersUnderATestAccount, TheHomeFolderIsAnAbsolutePathInUtf8)
+{
     const auto here = home.getFullPathName().toStdString();
+    const auto accountFolder = account.getFullPathName().toStdString();
 
     struct Case
     {
         std::string home;
-        juce::String folder;
+        std::optional<std::string> accountHome; // no account where none
+        std::optional<juce::File> folder;       // no home folder where none
     };
 
     const Case cases[] {
-        { here, home.getFullPathName() },
-        { here + "/", home.getFullPathName() },
-        { "/.." + here, home.getFullPathName() },
-        { here + "/h\xc3//x", accountHome() },
-        { here + "/\xf0/x", accountHome() },
-        { here + "/\xf8\x88\x80\x80\x80/x", accountHome() },
-        { here + "/\xc0\xaf", accountHome() },
-        { "~", accountHome() },
-        { "~/x", accountHome() },
-        { "h", accountHome() },
-        { "", accountHome() },
+        { here, accountFolder, home },
+        { here + "/", accountFolder, home },
+        { "/.." + here, accountFolder, home },
+        { here + "/h\xc3//x", accountFolder, account },
+        { here + "/\xf0/x", accountFolder, account },
+        { here + "/\xf8\x88\x80\x80\x80/x", accountFolder, account },
+        { here + "/\xc0\xaf", accountFolder, account },
+        { "~", accountFolder, account },
+        { "~/x", accountFolder, account },
+        { "h", accountFolder, account },
+        { "", accountFolder, account },
+        { here, std::nullopt, home },
+        { "~", std::nullopt, std::nullopt },
+        { "~/x", std::nullopt, std::nullopt },
+        { here + "/h\xc3//x", std::nullopt, std::nullopt },
+        { "~", "~", std::nullopt },
+        { "~", "h", std::nullopt },
+        { "~", accountFolder + "/\xf0/x", std::nullopt },
     };
 
     for (const auto& c : cases)
     {
-        const ScopedEnvironmentVariable variable ("HOME", c.home);
-        const auto expected = juce::File (c.folder);
+        accountHome.reset();
 
-        EXPECT_EQ (juce::File::getSpecialLocation (juce::File::userHomeDirectory), expected) << c.home;
-        EXPECT_EQ (juce::File ("~/x"), expected.getChildFile ("x")) << c.home;
+        if (c.accountHome.has_value())
+            accountHome.emplace ("LARKSPUR_TEST_ACCOUNT_HOME", *c.accountHome);
+        else
+            accountHome.emplace ("LARKSPUR_TEST_ACCOUNT_HOME", std::nullopt);
+
+        const ScopedEnvironmentVariable variable ("HOME", c.home);
+        const auto label = "HOME " + c.home + ", the account's home " + c.accountHome.value_or ("(no account)");
+
+        // Compared as paths, which a failure shows.
+        const auto homeFolder = c.folder.value_or (juce::File()).getFullPathName();
+        EXPECT_EQ (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName(), homeFolder) << label;
+        EXPECT_EQ (juce::File ("~/x").getFullPathName(), c.folder.has_value() ? homeFolder + "/x" : juce::String()) << label;
 
         const auto preferencesFolder = userApplicationDataPath();
-        ASSERT_TRUE (preferencesFolder.has_value()) << c.home;
-        EXPECT_EQ (followLinks (*preferencesFolder), expected.getChildFile (".config")) << c.home;
+        ASSERT_EQ (preferencesFolder.has_value(), c.folder.has_value()) << label;
+
+        if (c.folder.has_value())
+        {
+            EXPECT_EQ (followLinks (*preferencesFolder).value_or (juce::File()).getFullPathName(), homeFolder + "/.config") << label;
+        }
     }
 }
 
@@ -147,7 +269,8 @@ TEST_F (UserFolders, AVariableThatIsNotUtf8IsNone)
 }
 
 // ~/.config/user-dirs.dirs may name another configuration folder, and JUCE reads it whenever it
-// looks one up: only from a regular file of a size such a file has, in UTF-8. A FIFO and a link to
+// looks one up: only from a regular file of a size such a file has, in UTF-8, after a byte-order
+// mark where one is written. A FIFO and a link to
 // /dev/zero in its place are tested in a host of their own (tests/host/UserSettingsTests.cpp).
 TEST_F (UserFolders, UserDirsIsReadFromARegularFileOfItsSizeOnly)
 {
@@ -175,6 +298,12 @@ TEST_F (UserFolders, UserDirsIsReadFromARegularFileOfItsSizeOnly)
     const Case cases[] {
         { "naming the folder", [&]
           { return write (userDirs, naming); },
+          configured },
+        { "naming the folder behind a byte-order mark", [&]
+          {
+              const auto bytes = "\xef\xbb\xbf" + naming.toStdString();
+              return userDirs.replaceWithData (bytes.data(), bytes.size());
+          },
           configured },
         { "a link to such a file", [&]
           { return elsewhere.createSymbolicLink (userDirs, true); },

@@ -18,12 +18,15 @@
     #include <sys/wait.h>
     #include <unistd.h>
 
+    #include <filesystem>
+
 /*  The bundle in a host that the user's own settings started: a HOME or XDG_DATA_HOME that is not
-    UTF-8 or names "~", a HOME above the root, and whatever stands in place of
-    ~/.config/user-dirs.dirs. JUCE makes paths of them before any code of the plug-in's runs (the
-    fonts' folders at the first text drawn, the preferences folder as the editor is made), and
-    settings made once the process runs would come too late for the fonts: each case starts a host
-    process of its own with them.
+    UTF-8 or names "~", a HOME above the root, whatever stands in place of ~/.config/user-dirs.dirs,
+    whatever the font folders hold, a working folder or a program folder whose name is not UTF-8,
+    and JUCE_FONT_PATH. JUCE makes paths and Strings of them before any code of the plug-in's runs
+    (the fonts' folders and their files at the first text drawn, the preferences folder as the
+    editor is made, the host's program as the plug-in is made), and settings made once the process
+    runs would come too late for the fonts: each case starts a host process of its own with them.
 */
 
 namespace
@@ -34,9 +37,10 @@ const juce::Point<int> firstSlotCentre { 356, 168 };
 // The slot's target, which a click on it plays and puts first among the recent targets.
 const juce::String slotTarget = targetId (5);
 
-juce::File screenshotOf (const juce::Rectangle<int>& area, const juce::File& folder)
+// Into the temporary folder: the case's working folder may have a name that no File can hold.
+juce::File screenshotOf (const juce::Rectangle<int>& area)
 {
-    const auto shot = folder.getChildFile ("window.png");
+    const auto shot = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("larkspur-window-" + juce::Uuid().toString() + ".png");
     const auto crop = juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX()) + "+"
                       + juce::String (area.getY());
     EXPECT_EQ (runCommandWhilePumpingMessages ({ "import", "-window", "root", "-crop", crop, "+repage", shot.getFullPathName() }),
@@ -107,7 +111,9 @@ TEST_F (UserSettingsHostProcess, OpensPaintsClicksAndClosesTheEditor)
         pumpMessages (500);
 
         const auto view = host.editor->getScreenBounds();
-        const auto shot = juce::ImageFileFormat::loadFrom (screenshotOf (view, juce::File::getCurrentWorkingDirectory()));
+        const auto shotFile = screenshotOf (view);
+        const auto shot = juce::ImageFileFormat::loadFrom (shotFile);
+        shotFile.deleteFile();
         ASSERT_TRUE (shot.isValid());
         EXPECT_EQ (shot.getPixelAt (3, 3), editorBackgroundColour) << "the editor's window is not painted";
         EXPECT_GT (coloursIn (shot, { 23, 34, 340, 32 }), 8) << "the editor's title is not drawn";
@@ -140,10 +146,19 @@ namespace
 enum class Preparation
 {
     nothing,
-    linkOnTheWay,      // "lnk" links to "a/b"; "a/h" and "h" are folders
-    configFolderNamed, // h/.config/user-dirs.dirs names h/cfg as the configuration folder
-    fifoAsUserDirs,    // h/.config/user-dirs.dirs is a FIFO that nothing writes to
-    devZeroAsUserDirs, // h/.config/user-dirs.dirs links to /dev/zero
+    linkOnTheWay,              // "lnk" links to "a/b"; "a/h" and "h" are folders
+    configFolderNamed,         // h/.config/user-dirs.dirs names h/cfg as the configuration folder
+    fifoAsUserDirs,            // h/.config/user-dirs.dirs is a FIFO that nothing writes to
+    devZeroAsUserDirs,         // h/.config/user-dirs.dirs links to /dev/zero
+    latin1FontName,            // h/.fonts holds a font file whose name is Latin-1
+    latin1TextFileName,        // h/.local/share/fonts holds a text file whose name is Latin-1
+    latin1FolderInXdgFonts,    // data/fonts holds a folder whose name is Latin-1, with a font in it
+    latin1NamesInFontPath,     // fontpath holds the Latin-1 font and text file names
+    fifoAsFont,                // h/.fonts/x.ttf is a FIFO that nothing writes to
+    fontFolderLinksToItself,   // h/.fonts/a and h/.fonts/b link to "."
+    fontFolderLinkToTheRoot,   // h/.fonts/root links to "/"
+    fontCollectionOfManyFaces, // h/.fonts/faces.ttf is a collection whose header lists 200,000 faces
+    folderNamesNotUtf8,        // the working folder and the program folder, whose names are not UTF-8
 };
 
 struct UserSettings
@@ -160,6 +175,14 @@ struct UserSettings
     // The configuration folder that ui-state.json's folders go into, with "<D>" as above; none where
     // empty: then nothing is written anywhere.
     std::string configFolder;
+
+    // The host's working folder and the folder its program runs from, with "<D>" as above; where
+    // empty, <D>/cwd and the build's own program.
+    std::string workingFolder {};
+    std::string programFolder {};
+
+    // JUCE_FONT_PATH, with "<D>" as above; unset where empty.
+    std::string fontPath {};
 };
 
 // Names the case in a failure, not its bytes.
@@ -177,6 +200,14 @@ std::string inFolder (std::string text, const std::string& folder)
 }
 
 const std::string fiftySeparators (50, '/');
+
+// Names as an archive made on another system unpacks them: Latin-1, where "Voil\xe0" is "Voila"
+// with a grave accent.
+const std::string latin1FontName ("Voil\xe0 Regular Condensed Bold Italic.ttf");
+const std::string latin1TextFileName ("Voil\xe0 - notes de la session.txt");
+const std::string latin1WorkingFolder ("<D>/Voil\xe0 mes morceaux pr\xe9"
+                                       "f\xe9r\xe9s");
+const std::string programFolderNotUtf8 ("<D>/\x80" + std::string (40, 'e') + "\xf0");
 
 const UserSettings userSettings[] {
     // What every user has: nothing changes for them.
@@ -215,7 +246,76 @@ const UserSettings userSettings[] {
 
     // Neither HOME nor the account gives a folder: the editor works without a file.
     { "NoHomeFolderAnywhere", "<D>/h\xc3//x", "", Preparation::nothing, false, "" },
+
+    // Names that are not UTF-8 became Strings written past their end: the host aborted or crashed,
+    // at the first paint (the font folders' files, the working folder, which the font scan asks
+    // for) or as it made the plug-in (the program's folder).
+    { "FontFileNamedInLatin1", "<D>/h", "", Preparation::latin1FontName, true, "<D>/h/.config" },
+    { "TextFileNamedInLatin1InAFontFolder", "<D>/h", "", Preparation::latin1TextFileName, true, "<D>/h/.config" },
+    { "FolderNamedInLatin1UnderXdgDataHome", "<D>/h", "<D>/data", Preparation::latin1FolderInXdgFonts, true, "<D>/h/.config" },
+    { "WorkingFolderNamedInLatin1", "<D>/h", "", Preparation::folderNamesNotUtf8, true, "<D>/h/.config", latin1WorkingFolder },
+    { "ProgramInAFolderNotUtf8", "<D>/h", "", Preparation::folderNamesNotUtf8, true, "<D>/h/.config", "", programFolderNotUtf8 },
+    { "FontPathNamingLatin1Names", "<D>/h", "", Preparation::latin1NamesInFontPath, true, "<D>/h/.config", "", "", "/usr/share/fonts;<D>/fontpath" },
+    { "FontPathNotUtf8", "<D>/h", "", Preparation::nothing, true, "<D>/h/.config", "", "", "<D>/fonts\xe0;/usr/share/fonts" },
+
+    // What a font folder holds held the host at its first paint: FreeType waited for a writer to
+    // the FIFO for ever, the walk branched through the links without end or walked the whole file
+    // system, and each of the collection's faces was opened.
+    { "FontFolderHoldingAFifo", "<D>/h", "", Preparation::fifoAsFont, true, "<D>/h/.config" },
+    { "FontFolderLinkingToItselfTwice", "<D>/h", "", Preparation::fontFolderLinksToItself, true, "<D>/h/.config" },
+    { "FontFolderLinkingToTheRoot", "<D>/h", "", Preparation::fontFolderLinkToTheRoot, true, "<D>/h/.config" },
+    { "FontCollectionListing200000Faces", "<D>/h", "", Preparation::fontCollectionOfManyFaces, true, "<D>/h/.config" },
 };
+
+// A font collection whose header lists `count` faces, each of them the one font that follows the
+// header: a TrueType collection ("ttcf", version 1.0, the count, an offset for each face), whose
+// font has its tables' offsets counted from the collection's start. FreeType takes a count only
+// from a file of at least 32 bytes a face, so zeros follow the font up to that size.
+bool writeCollectionOfFaces (const juce::File& collection, const juce::File& font, int count)
+{
+    juce::MemoryBlock fontBytes;
+
+    if (! font.loadFileAsData (fontBytes) || fontBytes.getSize() < 12)
+        return false;
+
+    const auto fontStart = (juce::uint32) (12 + 4 * count);
+    auto* tables = static_cast<juce::uint8*> (fontBytes.getData()) + 12;
+    const auto tableCount = juce::ByteOrder::bigEndianShort (tables - 8);
+
+    if (fontBytes.getSize() < 12 + 16 * (size_t) tableCount)
+        return false;
+
+    for (int i = 0; i < tableCount; ++i)
+    {
+        auto* offset = tables + 16 * i + 8;
+        const auto moved = juce::ByteOrder::swapIfLittleEndian (juce::ByteOrder::bigEndianInt (offset) + fontStart);
+        std::memcpy (offset, &moved, sizeof (moved));
+    }
+
+    juce::MemoryOutputStream bytes;
+    bytes.write ("ttcf", 4);
+    bytes.writeIntBigEndian (0x00010000);
+    bytes.writeIntBigEndian (count);
+
+    for (int i = 0; i < count; ++i)
+        bytes.writeIntBigEndian ((int) fontStart);
+
+    bytes << fontBytes;
+    bytes.writeRepeatedByte (0, (size_t) juce::jmax<juce::int64> (0, 32 * (juce::int64) count - (juce::int64) bytes.getDataSize()));
+    return collection.replaceWithData (bytes.getData(), bytes.getDataSize());
+}
+
+// Made by bytes: a name that is not UTF-8 is no File's.
+bool makeFolder (const std::string& path)
+{
+    return mkdir (path.c_str(), 0700) == 0;
+}
+
+bool makeEmptyFile (const std::string& path)
+{
+    const auto fd = open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    return fd >= 0 && close (fd) == 0;
+}
 
 /** A host process of this program's own, started with the user's settings of a case. */
 class HostUnderUserSettings : public ::testing::TestWithParam<UserSettings>
@@ -230,6 +330,7 @@ protected:
         ASSERT_TRUE (folder.getChildFile ("h/.config").createDirectory());
         ASSERT_TRUE (folder.getChildFile ("account").createDirectory());
         ASSERT_TRUE (folder.getChildFile ("cwd").createDirectory());
+        ASSERT_TRUE (folder.getChildFile ("h/.fonts").createDirectory());
         prepare (GetParam().preparation);
         writeAccountFiles (GetParam().hasAccount);
     }
@@ -239,6 +340,9 @@ protected:
     void prepare (Preparation preparation)
     {
         const auto userDirs = folder.getChildFile ("h/.config/user-dirs.dirs");
+        const auto fonts = folder.getChildFile ("h/.fonts");
+        const auto fontsPath = fonts.getFullPathName().toStdString();
+        const auto d = folder.getFullPathName().toStdString();
 
         switch (preparation)
         {
@@ -258,6 +362,41 @@ protected:
                 break;
             case Preparation::devZeroAsUserDirs:
                 ASSERT_EQ (symlink ("/dev/zero", userDirs.getFullPathName().toRawUTF8()), 0);
+                break;
+            case Preparation::latin1FontName:
+                ASSERT_TRUE (makeEmptyFile (fontsPath + "/" + latin1FontName));
+                break;
+            case Preparation::latin1TextFileName:
+                ASSERT_TRUE (folder.getChildFile ("h/.local/share/fonts").createDirectory());
+                ASSERT_TRUE (makeEmptyFile (d + "/h/.local/share/fonts/" + latin1TextFileName));
+                break;
+            case Preparation::latin1FolderInXdgFonts:
+                ASSERT_TRUE (folder.getChildFile ("data/fonts").createDirectory());
+                ASSERT_TRUE (makeFolder (d + "/data/fonts/Voil\xe0"));
+                ASSERT_TRUE (makeEmptyFile (d + "/data/fonts/Voil\xe0/" + latin1FontName));
+                break;
+            case Preparation::latin1NamesInFontPath:
+                ASSERT_TRUE (folder.getChildFile ("fontpath").createDirectory());
+                ASSERT_TRUE (makeEmptyFile (d + "/fontpath/" + latin1FontName));
+                ASSERT_TRUE (makeEmptyFile (d + "/fontpath/" + latin1TextFileName));
+                break;
+            case Preparation::fifoAsFont:
+                ASSERT_EQ (mkfifo ((fontsPath + "/x.ttf").c_str(), 0600), 0);
+                break;
+            case Preparation::fontFolderLinksToItself:
+                ASSERT_EQ (symlink (".", (fontsPath + "/a").c_str()), 0);
+                ASSERT_EQ (symlink (".", (fontsPath + "/b").c_str()), 0);
+                break;
+            case Preparation::fontFolderLinkToTheRoot:
+                ASSERT_EQ (symlink ("/", (fontsPath + "/root").c_str()), 0);
+                break;
+            case Preparation::fontCollectionOfManyFaces:
+                ASSERT_TRUE (writeCollectionOfFaces (fonts.getChildFile ("faces.ttf"), juce::File ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 200000))
+                    << "a font to make the collection of: Debian's fonts-dejavu-core";
+                break;
+            case Preparation::folderNamesNotUtf8:
+                ASSERT_TRUE (makeFolder (inFolder (latin1WorkingFolder, d)));
+                ASSERT_TRUE (makeFolder (inFolder (programFolderNotUtf8, d)));
                 break;
         }
     }
@@ -280,22 +419,51 @@ protected:
         }
     }
 
+    /** The host's program: the build's own, or a copy of it in the case's program folder. */
+    std::string hostProgram() const
+    {
+        const auto& settings = GetParam();
+        const auto built = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
+
+        if (settings.programFolder.empty())
+            return built;
+
+        const auto copy = inFolder (settings.programFolder, folder.getFullPathName().toStdString()) + "/LarkspurHostTests";
+        std::error_code error;
+
+        std::filesystem::create_hard_link (built, copy, error);
+
+        if (error)
+            std::filesystem::copy_file (built, copy, error);
+
+        EXPECT_FALSE (error) << error.message();
+        return copy;
+    }
+
     /** Starts the host in a root and network of its own (tests/private-root/run-in-private-root.sh) with
-        exactly the case's settings, and waits for it to end; none when it had not ended within the
-        time limit, and was killed. */
+        exactly the case's settings, within a memory limit, and waits for it to end; none when it had
+        not ended within the time limit, and was killed. Both are far beyond what a host takes here,
+        on a busy machine too (about 2 s and 1 GiB of address space): only a host that hangs, or that
+        reads without end, reaches them, and fails in seconds, not through the machine's memory. */
     std::optional<int> runHost()
     {
+        constexpr auto timeLimitMilliseconds = 30000;
+        constexpr auto addressSpaceLimit = "--as=4294967296";
+
         const auto& settings = GetParam();
         const auto d = folder.getFullPathName().toStdString();
         const auto preferences = settings.configFolder.empty() ? std::string() : inFolder (settings.configFolder, d) + "/Quenmoor/Larkspur/ui-state.json";
+        const auto workingFolder = settings.workingFolder.empty() ? d + "/cwd" : inFolder (settings.workingFolder, d);
 
         std::vector<std::string> arguments { "sh",
                                              LARKSPUR_PRIVATE_ROOT_FOLDER "/run-in-private-root.sh",
                                              etc.getFullPathName().toStdString(),
+                                             "prlimit",
+                                             addressSpaceLimit,
                                              "env",
                                              "-i",
                                              "-C",
-                                             d + "/cwd",
+                                             workingFolder,
                                              "PATH=/usr/local/bin:/usr/bin:/bin",
                                              "HOME=" + inFolder (settings.home, d),
                                              "LARKSPUR_EXPECTED_PREFERENCES=" + preferences };
@@ -303,11 +471,14 @@ protected:
         if (! settings.xdgDataHome.empty())
             arguments.push_back ("XDG_DATA_HOME=" + inFolder (settings.xdgDataHome, d));
 
+        if (! settings.fontPath.empty())
+            arguments.push_back ("JUCE_FONT_PATH=" + inFolder (settings.fontPath, d));
+
         for (const auto* passedOn : { "DISPLAY", "LARKSPUR_VIRTUAL_DISPLAY_FILE" })
             if (const auto* value = std::getenv (passedOn))
                 arguments.push_back (std::string (passedOn) + "=" + value);
 
-        arguments.push_back (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString());
+        arguments.push_back (hostProgram());
         arguments.push_back ("--gtest_filter=UserSettingsHostProcess.*");
 
         std::vector<char*> argv;
@@ -337,8 +508,7 @@ protected:
         if (spawned != 0)
             return -1;
 
-        // Far beyond what a host takes here, on a busy machine too: only a host that hangs takes it.
-        for (auto waited = 0; waited < 60000; waited += 50)
+        for (auto waited = 0; waited < timeLimitMilliseconds; waited += 50)
         {
             int status = 0;
 

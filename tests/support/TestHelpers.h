@@ -252,6 +252,13 @@ public:
         set (value);
     }
 
+    /** Unsets it while the object lives. */
+    ScopedEnvironmentVariable (const char* nameToUnset, std::nullopt_t)
+        : ScopedEnvironmentVariable (nameToUnset, juce::String())
+    {
+        set (std::nullopt);
+    }
+
 #if ! JUCE_WINDOWS
     /** The bytes as they are, UTF-8 or not, as a user's environment may hold them. */
     ScopedEnvironmentVariable (const char* nameToSet, const std::string& bytes)
