@@ -44,6 +44,13 @@ enum class FailedHostStreamReads
     countTheirBytes
 };
 
+/** What a reading of the host's stream gave. */
+struct HostStreamReading
+{
+    std::optional<juce::MemoryBlock> block; // nothing: the stream holds more than a restore keeps
+    bool tookBytes = false;                 // whether its reads may have moved the stream on
+};
+
 /** Reads a host's stream from where it stands, up to its end or, when it tells one, its size: each
     read goes to the offset reached and asks only for what remains. A failed read (unless its bytes
     count), a count of 0, a negative count or one beyond what was asked ends the stream there, and
@@ -51,7 +58,28 @@ enum class FailedHostStreamReads
     readers took it: with a told size, as all that was asked for, the rest of that size; without
     one, as the stream's end. Nothing when the stream holds more than maximumHostStateSize: a told
     size beyond it is refused unread, and a stream that tells none once it delivers a byte more.
-    Allocates at most one byte more than that bound; never throws. */
-std::optional<juce::MemoryBlock> readHostStateStream (const HostStreamRead& read,
-                                                      std::optional<size_t> toldSize,
-                                                      FailedHostStreamReads failedReads = FailedHostStreamReads::endTheStream);
+    Allocates at most one byte more than that bound; never throws.
+
+    The reading took bytes when any read may have moved the stream on: every read but one that
+    succeeds with a count of 0 or fails counting no byte (a count of 0, below zero or none). A
+    count beyond what was asked, below zero or left unset on a read that succeeds hides how far
+    the stream went, and a failed read that counts bytes may have delivered them, as Wavelab's do. */
+HostStreamReading readHostStateStream (const HostStreamRead& read,
+                                       std::optional<size_t> toldSize,
+                                       FailedHostStreamReads failedReads = FailedHostStreamReads::endTheStream);
+
+/** The host's stream as the wrapper's restore sees it. */
+struct HostStateSource
+{
+    HostStreamRead read;
+    std::function<bool()> seekToStart; // asks the stream back to its start: whether it went
+    std::optional<size_t> toldSize;    // the size it tells, where the restore reads up to one first
+    FailedHostStreamReads failedReads; // in the reading to the stream's end
+};
+
+/** Reads a state from the host's stream in JUCE's two ways: up to the size it tells, and, when that
+    gives no block that `isUsable` takes, to its end. The second way goes back to the stream's start
+    first only where the first took bytes, and then gives nothing when the stream cannot go back;
+    otherwise it reads on from where the stream stands. Gives the block to restore, or nothing. */
+std::optional<juce::MemoryBlock> readHostState (const HostStateSource& source,
+                                                const std::function<bool (const juce::MemoryBlock&)>& isUsable);

@@ -49,6 +49,13 @@ struct StreamShape
     std::optional<Steinberg::tresult> firstReadStatus;
     std::optional<Steinberg::int32> firstReadCount;
 
+    // The first read that covers this byte after the stream stood at its start delivers nothing
+    // and reports faultStatus, with faultCount or no count: once on each pass from the start, as
+    // a stream that starts its source again when it goes back meets the fault again.
+    std::optional<Steinberg::int64> faultAt;
+    Steinberg::tresult faultStatus = Steinberg::kResultFalse;
+    std::optional<Steinberg::int32> faultCount;
+
     // The status of a read that delivers fewer bytes than it was asked for, and of one that
     // delivers none, at the stream's end.
     Steinberg::tresult shortReadStatus = Steinberg::kResultOk;
@@ -81,6 +88,17 @@ public:
     {
         const auto left = shape.endless ? std::numeric_limits<Steinberg::int64>::max() : length - position;
         const auto count = (Steinberg::int32) std::max<Steinberg::int64> (0, std::min<Steinberg::int64> ({ numBytes, shape.largestPiece, left }));
+
+        if (faultArmed && shape.faultAt.has_value() && position <= *shape.faultAt && *shape.faultAt < position + count)
+        {
+            faultArmed = false;
+            ++reads;
+
+            if (numBytesRead != nullptr && shape.faultCount.has_value())
+                *numBytesRead = *shape.faultCount;
+
+            return shape.faultStatus;
+        }
 
         for (Steinberg::int32 i = 0; i < count; ++i)
         {
@@ -128,6 +146,8 @@ public:
             position = length + pos;
         else
             return Steinberg::kResultFalse;
+
+        faultArmed = faultArmed || position == 0;
 
         if (result != nullptr)
             *result = position;
@@ -180,6 +200,7 @@ private:
     Steinberg::int64 position = 0;
     int reads = 0;
     int seeks = 0;
+    bool faultArmed = true;
     Steinberg::uint32 references = 1;
 };
 
@@ -225,6 +246,17 @@ class HostStream : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // On Windows tests/host/CMakeLists.txt runs these tests in copies of this program named for
+        // Wavelab and for FL Studio too, whose streams JUCE's wrapper reads by rules of their own
+        // and which it knows by the host program's name there alone, as the bundle does here.
+#if JUCE_WINDOWS
+        const auto programName = juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFileName();
+        ASSERT_EQ (inWavelab, programName.containsIgnoreCase ("Wavelab")) << programName;
+        ASSERT_EQ (inFlStudio, programName.startsWith ("FL")) << programName;
+#else
+        ASSERT_FALSE (inWavelab || inFlStudio);
+#endif
+
         ASSERT_TRUE (module.open (LARKSPUR_VST3_BINARY)) << LARKSPUR_VST3_BINARY;
 
         auto* entry = reinterpret_cast<ModuleEntry> (module.getFunction (moduleEntryName));
@@ -315,6 +347,18 @@ protected:
         return saved;
     }
 
+    /** The host that a trace names, where these tests run as one. */
+    juce::String asHost() const
+    {
+        if (inWavelab)
+            return ", in Wavelab";
+
+        return inFlStudio ? ", in FL Studio" : "";
+    }
+
+    const bool inWavelab = juce::PluginHostType().isWavelab();
+    const bool inFlStudio = juce::PluginHostType().isFruityLoops();
+
     juce::DynamicLibrary module;
     Steinberg::IPluginFactory* factory = nullptr;
     Steinberg::TUID componentClass {};
@@ -359,11 +403,6 @@ TEST_F (HostStream, ReadsThatSetNoCountRestoreTheStatesThatJucesReadersRestored)
     const auto saved = distinctState();
     ASSERT_GT (saved.size(), 10000u);
 
-    // tests/host/CMakeLists.txt runs these tests in a copy of this program named for Wavelab too.
-    const auto inWavelab = juce::PluginHostType().isWavelab();
-    const auto programName = juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFileName();
-    ASSERT_EQ (inWavelab, programName.containsIgnoreCase ("Wavelab")) << programName;
-
     using Counting = StreamShape::Counting;
     const auto failed = Steinberg::kResultFalse;
     const auto ok = Steinberg::kResultOk;
@@ -376,7 +415,7 @@ TEST_F (HostStream, ReadsThatSetNoCountRestoreTheStatesThatJucesReadersRestored)
     };
 
     const Case cases[] {
-        { "size told, no read sets its count", countingAs (Counting::noRead, true), true },
+        { "size told, no read sets its count", countingAs (Counting::noRead, true), ! inFlStudio },
         { "size told, reads set their count only while they deliver", countingAs (Counting::readsThatDeliver, true, 4096), true },
         { "size untold, reads set their count only while they deliver", countingAs (Counting::readsThatDeliver, false), true },
         { "size untold, 4096 bytes a read, counted only while they deliver", countingAs (Counting::readsThatDeliver, false, 4096), true },
@@ -386,7 +425,7 @@ TEST_F (HostStream, ReadsThatSetNoCountRestoreTheStatesThatJucesReadersRestored)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.label) + (inWavelab ? ", in Wavelab" : ""));
+        SCOPED_TRACE (juce::String (c.label) + asHost());
 
         const auto component = createComponent();
         ASSERT_NE (component, nullptr);
@@ -442,7 +481,8 @@ TEST_F (HostStream, BrokenAndOverlongStreamsLeaveTheStateAsItWas)
 // A stream whose first read misbehaves after delivering a piece stands mid-way. JUCE's wrapper
 // then read on from there: the tail was refused as a state, yet its trailer set the bypass and
 // setState reported success. The second reading starts from the stream's start again, and a
-// stream that cannot go back there restores nothing.
+// stream that cannot go back there restores nothing. In FL Studio the wrapper reads only to the
+// stream's end, which such a first read ends.
 TEST_F (HostStream, AFirstReadThatMisbehavesRestoresTheWholeStateOrNothing)
 {
     const auto saved = distinctState();
@@ -458,7 +498,6 @@ TEST_F (HostStream, AFirstReadThatMisbehavesRestoresTheWholeStateOrNothing)
     const Case cases[] {
         { "fails", Steinberg::kResultFalse, std::nullopt },
         { "counts -1 bytes", Steinberg::kResultOk, -1 },
-        { "counts 0 bytes", Steinberg::kResultOk, 0 },
         { "counts more than it was asked for", Steinberg::kResultOk, 1000000 },
     };
 
@@ -466,7 +505,7 @@ TEST_F (HostStream, AFirstReadThatMisbehavesRestoresTheWholeStateOrNothing)
     {
         for (const auto canSeekBack : { true, false })
         {
-            SCOPED_TRACE (juce::String ("the first read of 4096 bytes ") + c.label + (canSeekBack ? "" : ", and the stream cannot seek back"));
+            SCOPED_TRACE (juce::String ("the first read of 4096 bytes ") + c.label + (canSeekBack ? "" : ", and the stream cannot seek back") + asHost());
 
             StreamShape shape (true, 4096);
             shape.firstReadStatus = c.status;
@@ -477,9 +516,74 @@ TEST_F (HostStream, AFirstReadThatMisbehavesRestoresTheWholeStateOrNothing)
             ASSERT_NE (component, nullptr);
             const auto before = save (*component);
 
-            EXPECT_EQ (restore (*component, saved, shape), canSeekBack ? Steinberg::kResultOk : Steinberg::kResultFalse);
-            EXPECT_EQ (save (*component), canSeekBack ? saved : before);
+            const auto restores = canSeekBack && ! inFlStudio;
+            EXPECT_EQ (restore (*component, saved, shape), restores ? Steinberg::kResultOk : Steinberg::kResultFalse);
+            EXPECT_EQ (save (*component), restores ? saved : before);
         }
+    }
+}
+
+// Where the first reading took no byte the stream still stands at its start, and JUCE's reading to
+// the end read on from there. So it restored a stream whose first read delivers nothing and fails
+// or counts 0, which meets that fault again once it goes back to its start, and a stream that goes
+// back only once, as setState has it do first: both restore whole. In FL Studio, whose streams the
+// wrapper reads only to their end, that reading meets the fault itself, as JUCE's did, and a
+// stream that goes back only once restores.
+TEST_F (HostStream, StreamsThatNeverGaveAByteAreReadOnFromWhereTheyStand)
+{
+    const auto saved = distinctState();
+    ASSERT_GT (saved.size(), 10000u);
+    const auto middle = (Steinberg::int64) saved.size() / 2;
+    const auto last = (Steinberg::int64) saved.size() - 1;
+
+    const auto failingAt = [] (Steinberg::int64 at, Steinberg::int32 largestPiece, Steinberg::tresult status, std::optional<Steinberg::int32> count)
+    {
+        StreamShape shape (true, largestPiece);
+        shape.faultAt = at;
+        shape.faultStatus = status;
+        shape.faultCount = count;
+        return shape;
+    };
+
+    const auto goingBackOnce = [] (StreamShape shape)
+    {
+        shape.seeksBeforeItCannot = 1;
+        return shape;
+    };
+
+    const auto failed = Steinberg::kResultFalse;
+    const auto ok = Steinberg::kResultOk;
+    const auto unlimited = std::numeric_limits<Steinberg::int32>::max();
+
+    struct Case
+    {
+        const char* label;
+        StreamShape shape;
+        bool restoresInFlStudio;
+    };
+
+    const Case cases[] {
+        { "size told, the read covering the first byte gives nothing and fails", failingAt (0, unlimited, failed, std::nullopt), false },
+        { "size told, pieces of 65,536, the read covering the middle byte gives nothing and fails", failingAt (middle, 65536, failed, std::nullopt), false },
+        { "size told, the read covering the middle byte gives nothing, fails and counts 0", failingAt (middle, unlimited, failed, 0), false },
+        { "size told, the read covering the middle byte gives nothing, fails and counts -1", failingAt (middle, unlimited, failed, -1), false },
+        { "size told, the read covering the last byte gives 0 with kResultOk", failingAt (last, unlimited, ok, 0), false },
+        { "size told, the read covering the first byte gives 0 with kResultOk and it goes back only once", goingBackOnce (failingAt (0, unlimited, ok, 0)), false },
+        { "size untold, 4096 bytes a read, it goes back only once", goingBackOnce ({ false, 4096 }), true },
+        { "size told, it goes back only once", goingBackOnce ({}), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.label) + asHost());
+
+        const auto component = createComponent();
+        ASSERT_NE (component, nullptr);
+        const auto before = save (*component);
+        const auto restores = c.restoresInFlStudio || ! inFlStudio;
+
+        EXPECT_EQ (restore (*component, saved, c.shape), restores ? Steinberg::kResultOk : Steinberg::kResultFalse);
+        EXPECT_EQ (save (*component), restores ? saved : before);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -38,8 +39,12 @@ struct LetterStream
     const size_t largestPiece;
     const Answer answer;
 
-    size_t delivered = 0;
+    std::optional<int> readDeliveringNothing; // the number of a read that delivers no byte
+    int seeksAllowed = std::numeric_limits<int>::max();
+
+    size_t delivered = 0; // where the stream stands
     int reads = 0;
+    int seeks = 0;
 
     static char letterAt (size_t position) { return (char) ('a' + position % 26); }
 
@@ -56,7 +61,7 @@ struct LetterStream
     HostStreamReport read (void* destination, int wanted)
     {
         const auto left = length.has_value() ? *length - delivered : std::numeric_limits<size_t>::max();
-        const auto count = std::min ({ (size_t) wanted, largestPiece, left });
+        const auto count = reads == readDeliveringNothing ? (size_t) 0 : std::min ({ (size_t) wanted, largestPiece, left });
 
         for (size_t i = 0; i < count; ++i)
             static_cast<char*> (destination)[i] = letterAt (delivered + i);
@@ -65,13 +70,38 @@ struct LetterStream
         return answer (reads++, wanted, (int) count);
     }
 
+    bool seekToStart()
+    {
+        if (seeks++ >= seeksAllowed)
+            return false;
+
+        delivered = 0;
+        return true;
+    }
+
+    HostStreamRead hostReads()
+    {
+        return [this] (void* destination, int wanted)
+        { return read (destination, wanted); };
+    }
+
     std::optional<juce::MemoryBlock> readWhole (bool tellsSize, FailedHostStreamReads failedReads = FailedHostStreamReads::endTheStream)
     {
-        return readHostStateStream ([this] (void* destination, int wanted)
-                                    { return read (destination, wanted); },
-                                    tellsSize ? length : std::nullopt,
-                                    failedReads);
+        return readHostStateStream (hostReads(), tellsSize ? length : std::nullopt, failedReads).block;
     }
+
+    /** Reads as the wrapper's restore does, with its size told or not, taking the blocks that
+        `isUsable` takes. */
+    std::optional<juce::MemoryBlock> restore (bool tellsSize, const std::function<bool (const juce::MemoryBlock&)>& isUsable = takesEveryBlock)
+    {
+        const HostStateSource source { hostReads(), [this]
+                                       { return seekToStart(); },
+                                       tellsSize ? length : std::nullopt,
+                                       FailedHostStreamReads::endTheStream };
+        return readHostState (source, isUsable);
+    }
+
+    static bool takesEveryBlock (const juce::MemoryBlock&) { return true; }
 };
 
 /** The block's bytes, zero bytes included. */
@@ -201,4 +231,79 @@ TEST (HostStateStream, StreamsLongerThanARestoreKeepsAreRefusedWithoutReadingOn)
         EXPECT_EQ (untold.readWhole (false), std::nullopt) << (length ? "200 MB" : "endless");
         EXPECT_EQ (untold.delivered, maximumHostStateSize + 1) << (length ? "200 MB" : "endless");
     }
+}
+
+// Where the first reading may have moved the stream on, the reading to the end goes back to its
+// start, and gives nothing when it cannot: read on from there, the state's tail was taken for a
+// state. Elsewhere it reads on from where the stream stands, as JUCE's did, so that a stream that
+// cannot go back, or would meet the fault of its first read again, still restores. Only a read
+// that succeeds counting 0, or fails counting no byte, took nothing; a count beyond what was
+// asked or below zero hides how far the stream went, and a failed read that counts bytes may have
+// delivered them.
+TEST (HostStateStream, TheReadingToTheEndGoesBackToTheStartOnlyWhereBytesMayHaveGone)
+{
+    const auto reporting = [] (bool succeeded, int count)
+    { return [succeeded, count] (int, int)
+      { return HostStreamReport { succeeded, count }; }; };
+    const auto failingCountingWhatWasAsked = [] (int wanted, int)
+    { return HostStreamReport { false, wanted }; };
+
+    struct Case
+    {
+        const char* label;
+        bool delivers;
+        std::function<HostStreamReport (int wanted, int delivered)> answer;
+        bool goesBack;
+    };
+
+    const Case cases[] {
+        { "delivers nothing and fails, setting no count", false, reporting (false, hostStreamCountLeftUnset), false },
+        { "delivers nothing and fails, counting 0", false, reporting (false, 0), false },
+        { "delivers nothing and fails, counting -1", false, reporting (false, -1), false },
+        { "delivers nothing and counts 0", false, reporting (true, 0), false },
+        { "delivers nothing and fails, counting what was asked", false, failingCountingWhatWasAsked, true },
+        { "delivers nothing and counts -1", false, reporting (true, -1), true },
+        { "delivers its piece and fails, counting it", true, [] (int, int delivered)
+          { return HostStreamReport { false, delivered }; },
+          true },
+        { "delivers its piece and counts -1", true, reporting (true, -1), true },
+        { "delivers its piece and counts one beyond what was asked", true, [] (int wanted, int)
+          { return HostStreamReport { true, wanted + 1 }; },
+          true },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto canGoBack : { true, false })
+        {
+            LetterStream stream { 10000, 4096, onlyAtRead (0, c.answer) };
+            stream.readDeliveringNothing = c.delivers ? std::nullopt : std::optional<int> (0);
+            stream.seeksAllowed = canGoBack ? 1 : 0;
+
+            const auto restores = canGoBack || ! c.goesBack;
+            EXPECT_EQ (textOf (stream.restore (true)), restores ? LetterStream::letters (10000) : "(refused)") << "the first read " << c.label << ", can go back: " << canGoBack;
+            EXPECT_EQ (stream.seeks, c.goesBack ? 1 : 0) << "the first read " << c.label;
+        }
+    }
+}
+
+// Without a told size (as in FL Studio, whose streams the wrapper reads only to their end) nothing
+// was read before, and a stream that goes back nowhere restores. A block that the restore does not
+// take (Adobe Audition's corrupt state) was read: the reading to the end reads it again from the
+// start.
+TEST (HostStateStream, TheReadingToTheEndReadsOnWithoutAToldSizeAndGoesBackAfterARefusedBlock)
+{
+    LetterStream untold { 10000, 4096 };
+    untold.seeksAllowed = 0;
+    EXPECT_EQ (textOf (untold.restore (false)), LetterStream::letters (10000));
+    EXPECT_EQ (untold.seeks, 0);
+
+    LetterStream told { 10000, 4096 };
+    std::vector<std::string> refused;
+    EXPECT_EQ (told.restore (true, [&refused] (const juce::MemoryBlock& block)
+                             { refused.push_back (textOf (block));
+                               return false; }),
+               std::nullopt);
+    EXPECT_EQ (told.seeks, 1);
+    EXPECT_EQ (refused, std::vector<std::string> (2, LetterStream::letters (10000)));
 }
