@@ -15,9 +15,10 @@ build="${LARKSPUR_BUILD_DIR:-$here/build}"
 # in the test that moves it from the editor to another program's window (xmessage, in x11-utils)
 # and back; Ardour, the DAW test's host; Clang with its sanitizer and fuzzer runtimes, and
 # llvm-symbolizer (llvm), which names the functions in a sanitizer's report; clang-format, which
-# lays out the code before each commit.
+# lays out the code before each commit; DejaVu Sans, the font that the font-folder tests copy.
 packages=(juce-modules-source cmake g++ make ninja-build pkg-config patch libgtest-dev libbenchmark-dev
-          xvfb x11-utils xdotool imagemagick openbox ardour clang clang-format libclang-rt-14-dev llvm valgrind)
+          xvfb x11-utils xdotool imagemagick openbox ardour clang clang-format libclang-rt-14-dev llvm valgrind
+          fonts-dejavu-core)
 # Windows: the cross compiler with posix threads, zlib for it, Debian's source-package unpacker for
 # libpng and libjpeg, and Wine to run the Windows tests.
 packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64)
