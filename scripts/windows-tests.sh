@@ -12,12 +12,31 @@ wine="$(sed -n 's/^LARKSPUR_WINE:FILEPATH=//p' "$build_windows/CMakeCache.txt")"
 if [ -x "$wine" ]; then
     export WINEPREFIX="$build_windows/wine-prefix" WINEDEBUG=-all
     wineserver="$(dirname "$wine")/wineserver"
-    trap '"$wineserver" -k 2> /dev/null || true' EXIT
-    # Made once, before the tests start side by side.
-    "$wine" wineboot --init > /dev/null 2>&1
+    folder="$(mktemp -d "${TMPDIR:-/tmp}/larkspur-wine.XXXXXX")"
+    trap '"$wineserver" -k 2> /dev/null || true; rm -rf "$folder"' EXIT
+
+    # ctest takes a test as ended when its output pipe closes, not when its process does, and the
+    # Wine process that starts the prefix's shared processes hands them its output: the
+    # wineserver, services.exe with its services, and explorer.exe, which owns the desktop.
+    # Started by a test, they held its pipe for as long as any other test kept them alive, and the
+    # test with it, for minutes. They are started here instead, for the whole run: a wineserver
+    # that stays (Debian's ends with the prefix's last process), the prefix's services, and a
+    # process that opens the desktop and then waits for input that never comes, since Wine closes
+    # the desktop a second after its last process has gone and the next test would open it again.
+    mkdir -p "$WINEPREFIX"
+    "$wineserver" -p < /dev/null > /dev/null 2>&1
+    "$wine" wineboot --init < /dev/null > /dev/null 2>&1
     # Without a window manager Wine waits two seconds for every window it maps to be managed;
     # unmanaged windows are shown at once.
-    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f < /dev/null > /dev/null 2>&1
+    mkfifo "$folder/never"
+    "$wine" cmd.exe /c "rundll32.exe user32.dll,GetDesktopWindow & echo open & set /p never=" \
+        <> "$folder/never" > "$folder/desktop" 2> /dev/null &
+    for _ in $(seq 600); do
+        [ -s "$folder/desktop" ] && break
+        sleep 0.1
+    done
+    [ -s "$folder/desktop" ] || echo "Wine's desktop did not open within a minute: the test that opens it ends with the run" >&2
 fi
 
 ctest --test-dir "$build_windows" --output-on-failure --parallel "$(nproc)"
