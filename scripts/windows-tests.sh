@@ -39,4 +39,15 @@ if [ -x "$wine" ]; then
     [ -s "$folder/desktop" ] || echo "Wine's desktop did not open within a minute: the test that opens it ends with the run" >&2
 fi
 
-ctest --test-dir "$build_windows" --output-on-failure --parallel "$(nproc)"
+status=0
+ctest --test-dir "$build_windows" --output-on-failure --parallel "$(nproc)" || status=$?
+
+# Each test runs a test suite's cases (tests/DiscoverTests.cmake), and passes with cases that
+# skip: they are named here with their reasons, from ctest's log of the run.
+awk '{ sub(/\r$/, "") }
+     /: Skipped$/ { reason = ""; skipping = 1; next }
+     skipping && !/^\[  SKIPPED \]/ { if (reason == "") reason = $0; next }
+     /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print "Skipped: " $4 (reason == "" ? "" : " (" reason ")"); skipping = 0 }' \
+    "$build_windows/Testing/Temporary/LastTest.log"
+
+exit "$status"
