@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the Windows build's ctest under Wine in the build's own Wine prefix:
-#   scripts/windows-tests.sh BUILD_WINDOWS_DIR
+#   scripts/windows-tests.sh BUILD_WINDOWS_DIR [CTEST_ARGUMENTS...]
 # Wine makes no window at all, not even JUCE's hidden message window, without an X display: run it
 # on a virtual one (scripts/with-virtual-display.sh), the prefix's first start included, so that
 # every Wine process of the run shares that display.
 set -euo pipefail
 
-build_windows="$1"
+build_windows="$(cd "$1" && pwd)"
+shift
 wine="$(sed -n 's/^LARKSPUR_WINE:FILEPATH=//p' "$build_windows/CMakeCache.txt")"
 
 if [ -x "$wine" ]; then
@@ -40,7 +41,7 @@ if [ -x "$wine" ]; then
 fi
 
 status=0
-ctest --test-dir "$build_windows" --output-on-failure --parallel "$(nproc)" || status=$?
+ctest --test-dir "$build_windows" --output-on-failure --parallel "$(nproc)" "$@" || status=$?
 
 # Each test runs a test suite's cases (tests/DiscoverTests.cmake), and passes with cases that
 # skip: they are named here with their reasons, from ctest's log of the run.
