@@ -30,6 +30,8 @@ if [ -x "$wine" ]; then
     # Without a window manager Wine waits two seconds for every window it maps to be managed;
     # unmanaged windows are shown at once.
     "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f < /dev/null > /dev/null 2>&1
+    # rundll32 makes a hidden window before it calls the function it is given, and so opens the
+    # desktop, starting explorer.exe; the echo says the desktop is open.
     mkfifo "$folder/never"
     "$wine" cmd.exe /c "rundll32.exe user32.dll,GetDesktopWindow & echo open & set /p never=" \
         <> "$folder/never" > "$folder/desktop" 2> /dev/null &
@@ -37,7 +39,8 @@ if [ -x "$wine" ]; then
         [ -s "$folder/desktop" ] && break
         sleep 0.1
     done
-    [ -s "$folder/desktop" ] || echo "Wine's desktop did not open within a minute: the test that opens it ends with the run" >&2
+    [ -s "$folder/desktop" ] ||
+        echo "Wine's desktop did not open within a minute: the test that opens it is held until the run ends" >&2
 fi
 
 status=0
