@@ -443,7 +443,7 @@ protected:
     /** Starts the host in a root and network of its own (tests/private-root/run-in-private-root.sh) with
         exactly the case's settings, within a memory limit, and waits for it to end; none when it had
         not ended within the time limit, and was killed. Both are far beyond what a host takes here,
-        on a busy machine too (about 2 s and 1 GiB of address space): only a host that hangs, or that
+        on a busy machine too (about 2 s and 330 MiB of address space): only a host that hangs, or that
         reads without end, reaches them, and fails in seconds, not through the machine's memory. */
     std::optional<int> runHost()
     {
