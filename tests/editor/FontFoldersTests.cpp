@@ -1,9 +1,10 @@
+#include "tests/support/files/BytesNamedFiles.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
 #if JUCE_LINUX
-    #include <fcntl.h>
     #include <sys/inotify.h>
     #include <unistd.h>
 
@@ -16,6 +17,8 @@
 
 namespace
 {
+const juce::File dejaVuSans ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
 // The system's DejaVu Sans under a family name of its own, of the same length: its name table's
 // texts, in ASCII and in UTF-16 big-endian, are replaced where they stand.
 juce::MemoryBlock fontOfFamily (const juce::String& family)
@@ -24,7 +27,7 @@ juce::MemoryBlock fontOfFamily (const juce::String& family)
     jassert (family.length() == original.length());
 
     juce::MemoryBlock font;
-    juce::File ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").loadFileAsData (font);
+    dejaVuSans.loadFileAsData (font);
 
     const auto replaceAll = [&font] (const juce::MemoryBlock& from, const juce::MemoryBlock& to)
     {
@@ -48,13 +51,6 @@ juce::MemoryBlock fontOfFamily (const juce::String& family)
     replaceAll ({ original.toRawUTF8(), original.getNumBytesAsUTF8() }, { family.toRawUTF8(), family.getNumBytesAsUTF8() });
     replaceAll (utf16BigEndian (original), utf16BigEndian (family));
     return font;
-}
-
-bool writeBytes (const std::string& path, const juce::MemoryBlock& bytes)
-{
-    const auto fd = open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    const auto written = fd >= 0 && write (fd, bytes.getData(), bytes.getSize()) == (ssize_t) bytes.getSize();
-    return fd >= 0 && close (fd) == 0 && written;
 }
 
 bool isKnownFamily (const juce::String& family)
@@ -103,7 +99,7 @@ private:
 // Each family's name is new to this process, and the fonts it names lie only here.
 TEST (FontFolders, AreWalkedWithinTheirBounds)
 {
-    ASSERT_TRUE (juce::File ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").existsAsFile()) << "a font to rename: Debian's fonts-dejavu-core";
+    ASSERT_TRUE (dejaVuSans.existsAsFile()) << "a font to rename: Debian's fonts-dejavu-core";
 
     const auto top = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("larkspur-fonts-" + juce::Uuid().toString());
     const auto prefix = juce::String::toHexString (juce::Random::getSystemRandom().nextInt (0x10000000)).paddedLeft ('0', 7);
@@ -121,7 +117,7 @@ TEST (FontFolders, AreWalkedWithinTheirBounds)
     ASSERT_TRUE (fontAt (top.getChildFile ("1/2/3/4/5/6/7/8/9/10/11/12/13/14/15/16/17/font.ttf"), "D17"));
 
     // A name that is not UTF-8 names no File: its font is passed over, the one beside it is not.
-    ASSERT_TRUE (writeBytes (top.getFullPathName().toStdString() + "/Voil\xe0.ttf", fontOfFamily (family ("LT1"))));
+    ASSERT_TRUE (makeFileNamed (top.getFullPathName().toStdString() + "/Voil\xe0.ttf", fontOfFamily (family ("LT1"))));
     ASSERT_TRUE (fontAt (top.getChildFile ("Voila.ttf"), "UT8"));
 
     // Reached through two links to its folder as well, a font is opened once: each folder is

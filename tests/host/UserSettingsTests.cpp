@@ -1,6 +1,7 @@
 #include "editor/widgets/EditorPalette.h"
 #include "tests/support/CatalogueIds.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/files/BytesNamedFiles.h"
 #include "tests/support/host/BundleHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -305,18 +306,6 @@ bool writeCollectionOfFaces (const juce::File& collection, const juce::File& fon
     return collection.replaceWithData (bytes.getData(), bytes.getDataSize());
 }
 
-// Made by bytes: a name that is not UTF-8 is no File's.
-bool makeFolder (const std::string& path)
-{
-    return mkdir (path.c_str(), 0700) == 0;
-}
-
-bool makeEmptyFile (const std::string& path)
-{
-    const auto fd = open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    return fd >= 0 && close (fd) == 0;
-}
-
 /** A host process of this program's own, started with the user's settings of a case. */
 class HostUnderUserSettings : public ::testing::TestWithParam<UserSettings>
 {
@@ -364,21 +353,21 @@ protected:
                 ASSERT_EQ (symlink ("/dev/zero", userDirs.getFullPathName().toRawUTF8()), 0);
                 break;
             case Preparation::latin1FontName:
-                ASSERT_TRUE (makeEmptyFile (fontsPath + "/" + latin1FontName));
+                ASSERT_TRUE (makeFileNamed (fontsPath + "/" + latin1FontName));
                 break;
             case Preparation::latin1TextFileName:
                 ASSERT_TRUE (folder.getChildFile ("h/.local/share/fonts").createDirectory());
-                ASSERT_TRUE (makeEmptyFile (d + "/h/.local/share/fonts/" + latin1TextFileName));
+                ASSERT_TRUE (makeFileNamed (d + "/h/.local/share/fonts/" + latin1TextFileName));
                 break;
             case Preparation::latin1FolderInXdgFonts:
                 ASSERT_TRUE (folder.getChildFile ("data/fonts").createDirectory());
-                ASSERT_TRUE (makeFolder (d + "/data/fonts/Voil\xe0"));
-                ASSERT_TRUE (makeEmptyFile (d + "/data/fonts/Voil\xe0/" + latin1FontName));
+                ASSERT_TRUE (makeFolderNamed (d + "/data/fonts/Voil\xe0"));
+                ASSERT_TRUE (makeFileNamed (d + "/data/fonts/Voil\xe0/" + latin1FontName));
                 break;
             case Preparation::latin1NamesInFontPath:
                 ASSERT_TRUE (folder.getChildFile ("fontpath").createDirectory());
-                ASSERT_TRUE (makeEmptyFile (d + "/fontpath/" + latin1FontName));
-                ASSERT_TRUE (makeEmptyFile (d + "/fontpath/" + latin1TextFileName));
+                ASSERT_TRUE (makeFileNamed (d + "/fontpath/" + latin1FontName));
+                ASSERT_TRUE (makeFileNamed (d + "/fontpath/" + latin1TextFileName));
                 break;
             case Preparation::fifoAsFont:
                 ASSERT_EQ (mkfifo ((fontsPath + "/x.ttf").c_str(), 0600), 0);
@@ -395,8 +384,8 @@ protected:
                     << "a font to make the collection of: Debian's fonts-dejavu-core";
                 break;
             case Preparation::folderNamesNotUtf8:
-                ASSERT_TRUE (makeFolder (inFolder (latin1WorkingFolder, d)));
-                ASSERT_TRUE (makeFolder (inFolder (programFolderNotUtf8, d)));
+                ASSERT_TRUE (makeFolderNamed (inFolder (latin1WorkingFolder, d)));
+                ASSERT_TRUE (makeFolderNamed (inFolder (programFolderNotUtf8, d)));
                 break;
         }
     }
