@@ -12,7 +12,10 @@ include (${CMAKE_CURRENT_LIST_DIR}/JucePatch.cmake)
 #   stack ran out, and a FIFO or /dev/zero as ~/.config/user-dirs.dirs held the host or read until
 #   the memory ran out.
 # - cmake/JuceCoreStrings.patch: a String made of bytes that are not UTF-8 was written past its
-#   allocation, and the host ended.
+#   allocation, and the host ended; bytes that a StringRef wrapped as they were reached Strings
+#   through replace, replaceSection, repeatedString or joinIntoString, which were then read past
+#   their end, or held replace in a loop; and the surrogate halves that JUCE writes of UTF-16 were
+#   replaced wherever a String was remade.
 function (larkspur_use_patched_juce_core)
     set (module "${JUCE_MODULES_DIR}/juce_core")
     set (patched_dir "${PROJECT_BINARY_DIR}/juce-patched/juce_core")
@@ -28,9 +31,11 @@ function (larkspur_use_patched_juce_core)
         PATCH "${PROJECT_SOURCE_DIR}/cmake/JuceCoreStrings.patch"
         BASE "${module}"
         INTO "${patched_dir}"
-        FILES text/juce_String.cpp 2868945485f83490ceb099b9cb2c23233719bbe7c5ee3de22aea8a4bd558aac1)
+        FILES
+            text/juce_String.cpp 2868945485f83490ceb099b9cb2c23233719bbe7c5ee3de22aea8a4bd558aac1
+            text/juce_StringArray.cpp 3ce56066fb0e454b4be32d431c4abcb18fd10c5ad2b6904439a69a31c3f35518)
     larkspur_compile_patched_module (
         MODULE juce_core
         INTO "${patched_dir}"
-        FILES files/juce_File.cpp native/juce_linux_Files.cpp native/juce_posix_SharedCode.h text/juce_String.cpp)
+        FILES files/juce_File.cpp native/juce_linux_Files.cpp native/juce_posix_SharedCode.h text/juce_String.cpp text/juce_StringArray.cpp)
 endfunction()

@@ -1,4 +1,5 @@
 #include "editor/preferences/LinkedPath.h"
+#include "tests/support/ResultWithinTimeLimit.h"
 #include "tests/support/TestHelpers.h"
 
 #include <juce_core/juce_core.h>
@@ -6,10 +7,7 @@
 #include <gtest/gtest.h>
 
 #if JUCE_LINUX
-    #include <poll.h>
     #include <pwd.h>
-    #include <signal.h>
-    #include <sys/wait.h>
     #include <unistd.h>
 #endif
 
@@ -35,8 +33,9 @@ protected:
 
 // The system takes ".." at the root for the root. JUCE took it away with the root, so that
 // "/../~" became "~", which it took for the home folder (and HOME="/../~" for itself, until the
-// stack ran out), and "/../tmp/a" a path relative to the working folder; the separators doubled
-// after it make no network path of it ("\\server" on Windows), as they made none with JUCE.
+// stack ran out), and "/../tmp/a" a path relative to the working folder. Wherever a ".." folds,
+// the separators doubled after it go with it: the names before it may all have gone, and JUCE
+// left "/x/..//y" the network path "//y" ("\\y" on Windows, a server's share).
 TEST_F (UserFolders, AnAbsolutePathNeverFoldsAboveItsRoot)
 {
 #if JUCE_WINDOWS
@@ -49,6 +48,10 @@ TEST_F (UserFolders, AnAbsolutePathNeverFoldsAboveItsRoot)
         { "C:\\..\\\\x", "C:\\x" },
         { "C:\\a\\..\\..\\\\x", "C:\\x" },
         { "C:\\..\\", juce::File ("C:\\").getFullPathName() },
+        { "\\x\\..\\\\y", drive + "\\y" },
+        { "\\a\\b\\..\\..\\\\c", drive + "\\c" },
+        { "C:\\x\\..\\\\y", "C:\\y" },
+        { "C:\\a\\b\\..\\\\c", "C:\\a\\c" },
         // As before.
         { "C:\\a\\b\\..\\c", "C:\\a\\c" },
         { "\\\\server\\share\\x", "\\\\server\\share\\x" },
@@ -65,6 +68,11 @@ TEST_F (UserFolders, AnAbsolutePathNeverFoldsAboveItsRoot)
         { "/../..//x", "/x" },
         { "/x/../..//y", "/y" },
         { "/..//", "/" },
+        { "/x/..//y", "/y" },
+        { "/a/..//etc/passwd", "/etc/passwd" },
+        { "/a/b/../..//c", "/c" },
+        { "/a/b/..//c", "/a/c" },
+        { "/x/..//", "/" },
         // As before.
         { "/a/b/../c", "/a/c" },
         { "/a/./b/", "/a/b" },
@@ -79,58 +87,18 @@ TEST_F (UserFolders, AnAbsolutePathNeverFoldsAboveItsRoot)
 #if JUCE_LINUX
 namespace
 {
-// Made from the bytes as they are, where a String can hold them: it holds none that are not UTF-8.
+// Made from the bytes as they are, where a String can hold them: each byte that begins no sequence
+// that JUCE writes becomes U+FFFD.
 juce::String fromBytes (const std::string& bytes)
 {
     return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
 }
 
-// What a path folds to, in a process of its own that is killed after the time limit: a folding
-// that never ends fails the test instead of holding the whole run. Nothing when it had not ended.
-std::optional<std::string> foldedWithinTimeLimit (const std::string& path, int timeLimitMilliseconds = 10000)
+// What a path folds to, in a process of its own with a time limit: nothing when it had not ended.
+std::optional<std::string> foldedWithinTimeLimit (const std::string& path)
 {
-    int ends[2];
-
-    if (pipe (ends) != 0)
-        return std::nullopt;
-
-    const auto child = fork();
-
-    if (child == 0)
-    {
-        close (ends[0]);
-        const auto folded = juce::File (fromBytes (path)).getFullPathName().toStdString();
-        const auto written = write (ends[1], folded.data(), folded.size());
-        _exit (written == (ssize_t) folded.size() ? 0 : 1);
-    }
-
-    close (ends[1]);
-    std::string folded;
-    auto ended = false;
-
-    for (const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeLimitMilliseconds;
-         child > 0 && ! ended && juce::Time::getMillisecondCounter() < deadline;)
-    {
-        pollfd reading { ends[0], POLLIN, 0 };
-
-        if (poll (&reading, 1, 50) > 0)
-        {
-            char buffer[4096];
-            const auto got = read (ends[0], buffer, sizeof (buffer));
-            folded.append (buffer, (size_t) std::max<ssize_t> (got, 0));
-            ended = got <= 0;
-        }
-    }
-
-    close (ends[0]);
-
-    if (child > 0)
-    {
-        kill (child, SIGKILL);
-        waitpid (child, nullptr, 0);
-    }
-
-    return ended ? std::optional (folded) : std::nullopt;
+    return resultWithinTimeLimit ([&path]
+                                  { return juce::File (fromBytes (path)).getFullPathName().toStdString(); });
 }
 } // namespace
 
