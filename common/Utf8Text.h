@@ -12,9 +12,9 @@ enum class Utf8Forms
     /** What juce::String's own writer writes and its readers step through as written: UTF-8, the
         three-byte form of each surrogate half, which it writes of UTF-16 (a Windows file name may
         hold a lone one), and the four-byte forms of values beyond U+10FFFF, which it writes of
-        UTF-32, leads F5 to FF included. Left out are the bytes that its readers step through
-        otherwise than they were written: a stray continuation byte, a sequence cut short, and an
-        overlong form, which they read as another, shorter character, a zero among them. */
+        UTF-32 with leads up to FF. Left out are the bytes that its readers step through otherwise
+        than they were written: a stray continuation byte, a sequence cut short, and an overlong
+        form, which they read as another, shorter character, a zero among them. */
     juceString
 };
 
