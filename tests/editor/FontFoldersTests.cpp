@@ -1,4 +1,5 @@
 #include "tests/support/files/BytesNamedFiles.h"
+#include "tests/support/fonts/FontFiles.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -17,42 +18,6 @@
 
 namespace
 {
-const juce::File dejaVuSans ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-
-// The system's DejaVu Sans under a family name of its own, of the same length: its name table's
-// texts, in ASCII and in UTF-16 big-endian, are replaced where they stand.
-juce::MemoryBlock fontOfFamily (const juce::String& family)
-{
-    const juce::String original ("DejaVu Sans");
-    jassert (family.length() == original.length());
-
-    juce::MemoryBlock font;
-    dejaVuSans.loadFileAsData (font);
-
-    const auto replaceAll = [&font] (const juce::MemoryBlock& from, const juce::MemoryBlock& to)
-    {
-        auto* bytes = static_cast<char*> (font.getData());
-
-        for (size_t i = 0; i + from.getSize() <= font.getSize(); ++i)
-            if (std::memcmp (bytes + i, from.getData(), from.getSize()) == 0)
-                std::memcpy (bytes + i, to.getData(), to.getSize());
-    };
-
-    const auto utf16BigEndian = [] (const juce::String& text)
-    {
-        juce::MemoryOutputStream bytes;
-
-        for (auto c : text)
-            bytes.writeShortBigEndian ((short) c);
-
-        return bytes.getMemoryBlock();
-    };
-
-    replaceAll ({ original.toRawUTF8(), original.getNumBytesAsUTF8() }, { family.toRawUTF8(), family.getNumBytesAsUTF8() });
-    replaceAll (utf16BigEndian (original), utf16BigEndian (family));
-    return font;
-}
-
 bool isKnownFamily (const juce::String& family)
 {
     return juce::Font::findAllTypefaceNames().contains (family);
@@ -99,8 +64,6 @@ private:
 // Each family's name is new to this process, and the fonts it names lie only here.
 TEST (FontFolders, AreWalkedWithinTheirBounds)
 {
-    ASSERT_TRUE (dejaVuSans.existsAsFile()) << "a font to rename: Debian's fonts-dejavu-core";
-
     const auto top = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("larkspur-fonts-" + juce::Uuid().toString());
     const auto prefix = juce::String::toHexString (juce::Random::getSystemRandom().nextInt (0x10000000)).paddedLeft ('0', 7);
     const auto family = [&prefix] (const char* name)
