@@ -3,6 +3,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tests/support/files/BytesNamedFiles.h"
 #include "tests/support/fonts/FontFiles.h"
+#include "tests/support/fonts/FontScanLog.h"
 #include "tests/support/host/BundleHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -434,6 +435,8 @@ protected:
                                              "PATH=/usr/local/bin:/usr/bin:/bin",
                                              "HOME=" + inFolder (settings.home, d),
                                              "LARKSPUR_USER_FOLDERS_GIVEN=1",
+                                             "LD_PRELOAD=" LARKSPUR_FONT_SCAN_RECORDER,
+                                             "LARKSPUR_FONT_SCAN_LOG=" + fontScanLog.getFullPathName().toStdString(),
                                              "LARKSPUR_EXPECTED_PREFERENCES=" + preferences };
 
         if (! settings.xdgDataHome.empty())
@@ -503,6 +506,7 @@ protected:
 
     const juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("larkspur-settings-" + juce::Uuid().toString()) };
     const juce::File output { folder.getChildFile ("host-output.txt") };
+    const juce::File fontScanLog { folder.getChildFile ("font-scan.log") };
     const juce::File etc { folder.getChildFile ("etc") };
 };
 } // namespace
@@ -523,9 +527,16 @@ TEST_P (HostUnderUserSettings, LoadsOpensPaintsAndClosesTheEditor)
                                          << output.loadFileAsString();
     EXPECT_EQ (WEXITSTATUS (*status), 0) << output.loadFileAsString();
 
+    const auto fontScan = FontScanLog::read (fontScanLog);
+    EXPECT_FALSE (fontScan.folders.empty()) << "the host recorded no font folder: it ran without the font scan's recorder";
+    EXPECT_EQ (fontScan.notRegularFiles, std::vector<std::string>()) << "FreeType was handed files that are no regular files";
+
+    // Without a home folder "~/.fonts" names no folder, and the one folder listed that exists is
+    // the system's: where an empty name was taken for "/", the whole file system was walked.
     if (GetParam().configFolder.empty())
     {
         EXPECT_EQ (preferencesFilesIn (folder).joinIntoString ("\n"), "");
+        EXPECT_EQ (fontScan.foldersOpenedOutside (juce::File (LARKSPUR_TEST_FONTS_FOLDER)), std::vector<std::string>());
     }
 }
 
