@@ -293,7 +293,12 @@ protected:
         writeFontFolderList();
     }
 
-    void TearDown() override { folder.deleteRecursively(); }
+    // By the bytes of its names: JUCE deletes no file whose name is not UTF-8.
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all (folder.getFullPathName().toStdString(), error);
+    }
 
     void prepare (Preparation preparation)
     {
