@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -41,8 +42,7 @@ Function* nextDefinition (const char* name)
     return reinterpret_cast<Function*> (dlsym (RTLD_NEXT, name));
 }
 
-// One write for each line, so that the lines of threads and processes that share the file stay
-// whole.
+// One write for each line, so that lines written from several threads stay whole.
 void record (const char* log, const std::string& line)
 {
     const auto fd = open (log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
@@ -69,8 +69,10 @@ std::string identity (const struct stat& info)
     if (preloaded == nullptr || dladdr (reinterpret_cast<void*> (&leaveOutOfProgramsStarted), &self) == 0 || stat (self.dli_fname, &selfInfo) != 0)
         return;
 
-    std::string others;
-    std::istringstream libraries (preloaded);
+    // The system takes spaces and colons alike between the libraries.
+    std::string others, list (preloaded);
+    std::replace (list.begin(), list.end(), ':', ' ');
+    std::istringstream libraries (list);
 
     for (std::string library; libraries >> library;)
         if (stat (library.c_str(), &info) != 0 || identity (info) != identity (selfInfo))
