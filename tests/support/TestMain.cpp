@@ -32,10 +32,10 @@ void useVirtualDisplayOfCtest()
 /** The user's folders that JUCE and the editor read, the process's own while it runs: HOME and
     XDG_DATA_HOME name a new temporary folder, and JUCE_FONT_PATH, which stands in place of the
     system's list of font folders, names the build's copies of Debian's fonts-dejavu-core alone.
-    JUCE scans the font folders at the first text drawn, so that no test reads the account's files
-    or fonts, nor draws with a font the machine happens to hold. A process that was started with
-    settings of its own, by a test or a script that decided them (LARKSPUR_USER_FOLDERS_GIVEN), keeps
-    them, and so do the processes that a test of this one starts. */
+    Set before JUCE scans the font folders, at the first text drawn, they keep every test from the
+    account's files and fonts, and from whatever fonts the machine holds. A process that was started
+    with settings of its own, by a test or a script that decided them (LARKSPUR_USER_FOLDERS_GIVEN),
+    keeps them, and so do the processes that a test of this one starts. */
 class OwnUserFolders
 {
 public:
