@@ -8,11 +8,9 @@ build="${LARKSPUR_BUILD_DIR:-$here/build}"
 shot="$(realpath -m "${1:-$here/docs/larkspur-window.png}")"
 mkdir -p "$(dirname "$shot")"
 
-# A private home, so that the picture shows a first start and no user file is touched.
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-
-HOME="$home" LARKSPUR_SCREENSHOT="$shot" "$here/scripts/with-virtual-display.sh" \
+# The test program gives itself a home folder of its own and the build's copies of the DejaVu fonts
+# (tests/support/TestMain.cpp): the picture shows a first start, and no user file is touched.
+LARKSPUR_SCREENSHOT="$shot" "$here/scripts/with-virtual-display.sh" \
     "$build/tests/host/LarkspurHostTests_artefacts/Release/LarkspurHostTests" \
     --gtest_also_run_disabled_tests --gtest_filter=VST3HostEditor.DISABLED_SavesAScreenshot
 echo "$shot"

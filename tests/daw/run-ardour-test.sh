@@ -2,10 +2,12 @@
 # Loads a built Larkspur.vst3 into a real host, Ardour 7 running headless, and checks what the host
 # sees: the factory data, the parameters, the processed level and the saved plug-in state.
 #
-# Usage: run-ardour-test.sh <path to Larkspur.vst3>
+# Usage: run-ardour-test.sh <path to Larkspur.vst3> <font folder>
 #
 # Everything Ardour writes (configuration, plug-in cache, sessions) goes to a temporary HOME that
 # is removed afterwards, so the user's own ~/.vst3 and Ardour settings are neither read nor changed.
+# The font folder, the build's copies of the DejaVu fonts, is the only one that the plug-in finds
+# (JUCE_FONT_PATH), should it draw.
 # Exit codes: 0 passed, 1 failed, 77 skipped because Ardour 7 is not installed.
 set -uo pipefail
 
@@ -21,7 +23,7 @@ fail()
     exit 1
 }
 
-[ $# -eq 1 ] || fail "usage: $0 <path to Larkspur.vst3>"
+[ $# -eq 2 ] || fail "usage: $0 <path to Larkspur.vst3> <font folder>"
 bundle="$(cd "$1" 2>/dev/null && pwd)" || fail "no plug-in bundle at '$1': build the Larkspur_VST3 target first"
 compgen -G "$bundle/Contents/*-linux/Larkspur.so" > /dev/null || fail "'$bundle' holds no Contents/<arch>-linux/Larkspur.so"
 
@@ -50,6 +52,7 @@ export HOME="$work/home"
 export XDG_CONFIG_HOME="$HOME/.config"
 export XDG_CACHE_HOME="$HOME/.cache"
 export XDG_DATA_HOME="$HOME/.local/share"
+export JUCE_FONT_PATH="$2"
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$HOME/.vst3" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 ln -s "$bundle" "$HOME/.vst3/Larkspur.vst3"

@@ -2,6 +2,8 @@
 #include "tests/support/CatalogueIds.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/files/BytesNamedFiles.h"
+#include "tests/support/fonts/FontFiles.h"
+#include "tests/support/fonts/FontScanLog.h"
 #include "tests/support/host/BundleHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -28,6 +30,8 @@
     (the fonts' folders and their files at the first text drawn, the preferences folder as the
     editor is made, the host's program as the plug-in is made), and settings made once the process
     runs would come too late for the fonts: each case starts a host process of its own with them.
+    Its font folders are the case's: the system's list of them is a fonts.conf of the case's own,
+    which names the build's copies of the DejaVu fonts in place of the system's folders.
 */
 
 namespace
@@ -166,7 +170,8 @@ struct UserSettings
 {
     const char* name;
 
-    // "<D>" stands for the case's folder; none where empty.
+    // "<D>" stands for the case's folder and "<F>" for the build's copies of the DejaVu fonts; none
+    // where empty.
     std::string home;
     std::string xdgDataHome;
 
@@ -194,8 +199,9 @@ void PrintTo (const UserSettings& settings, std::ostream* stream)
 
 std::string inFolder (std::string text, const std::string& folder)
 {
-    for (auto at = text.find ("<D>"); at != std::string::npos; at = text.find ("<D>", at + folder.size()))
-        text.replace (at, 3, folder);
+    for (const auto& [mark, path] : { std::pair<std::string, std::string> { "<D>", folder }, { "<F>", LARKSPUR_TEST_FONTS_FOLDER } })
+        for (auto at = text.find (mark); at != std::string::npos; at = text.find (mark, at + path.size()))
+            text.replace (at, mark.size(), path);
 
     return text;
 }
@@ -256,8 +262,8 @@ const UserSettings userSettings[] {
     { "FolderNamedInLatin1UnderXdgDataHome", "<D>/h", "<D>/data", Preparation::latin1FolderInXdgFonts, true, "<D>/h/.config" },
     { "WorkingFolderNamedInLatin1", "<D>/h", "", Preparation::folderNamesNotUtf8, true, "<D>/h/.config", latin1WorkingFolder },
     { "ProgramInAFolderNotUtf8", "<D>/h", "", Preparation::folderNamesNotUtf8, true, "<D>/h/.config", "", programFolderNotUtf8 },
-    { "FontPathNamingLatin1Names", "<D>/h", "", Preparation::latin1NamesInFontPath, true, "<D>/h/.config", "", "", "/usr/share/fonts;<D>/fontpath" },
-    { "FontPathNotUtf8", "<D>/h", "", Preparation::nothing, true, "<D>/h/.config", "", "", "<D>/fonts\xe0;/usr/share/fonts" },
+    { "FontPathNamingLatin1Names", "<D>/h", "", Preparation::latin1NamesInFontPath, true, "<D>/h/.config", "", "", "<F>;<D>/fontpath" },
+    { "FontPathNotUtf8", "<D>/h", "", Preparation::nothing, true, "<D>/h/.config", "", "", "<D>/fonts\xe0;<F>" },
 
     // What a font folder holds held the host at its first paint: FreeType waited for a writer to
     // the FIFO for ever, the walk branched through the links without end or walked the whole file
@@ -267,44 +273,6 @@ const UserSettings userSettings[] {
     { "FontFolderLinkingToTheRoot", "<D>/h", "", Preparation::fontFolderLinkToTheRoot, true, "<D>/h/.config" },
     { "FontCollectionListing200000Faces", "<D>/h", "", Preparation::fontCollectionOfManyFaces, true, "<D>/h/.config" },
 };
-
-// A font collection whose header lists `count` faces, each of them the one font that follows the
-// header: a TrueType collection ("ttcf", version 1.0, the count, an offset for each face), whose
-// font has its tables' offsets counted from the collection's start. FreeType takes a count only
-// from a file of at least 32 bytes a face, so zeros follow the font up to that size.
-bool writeCollectionOfFaces (const juce::File& collection, const juce::File& font, int count)
-{
-    juce::MemoryBlock fontBytes;
-
-    if (! font.loadFileAsData (fontBytes) || fontBytes.getSize() < 12)
-        return false;
-
-    const auto fontStart = (juce::uint32) (12 + 4 * count);
-    auto* tables = static_cast<juce::uint8*> (fontBytes.getData()) + 12;
-    const auto tableCount = juce::ByteOrder::bigEndianShort (tables - 8);
-
-    if (fontBytes.getSize() < 12 + 16 * (size_t) tableCount)
-        return false;
-
-    for (int i = 0; i < tableCount; ++i)
-    {
-        auto* offset = tables + 16 * i + 8;
-        const auto moved = juce::ByteOrder::swapIfLittleEndian (juce::ByteOrder::bigEndianInt (offset) + fontStart);
-        std::memcpy (offset, &moved, sizeof (moved));
-    }
-
-    juce::MemoryOutputStream bytes;
-    bytes.write ("ttcf", 4);
-    bytes.writeIntBigEndian (0x00010000);
-    bytes.writeIntBigEndian (count);
-
-    for (int i = 0; i < count; ++i)
-        bytes.writeIntBigEndian ((int) fontStart);
-
-    bytes << fontBytes;
-    bytes.writeRepeatedByte (0, (size_t) juce::jmax<juce::int64> (0, 32 * (juce::int64) count - (juce::int64) bytes.getDataSize()));
-    return collection.replaceWithData (bytes.getData(), bytes.getDataSize());
-}
 
 /** A host process of this program's own, started with the user's settings of a case. */
 class HostUnderUserSettings : public ::testing::TestWithParam<UserSettings>
@@ -322,9 +290,15 @@ protected:
         ASSERT_TRUE (folder.getChildFile ("h/.fonts").createDirectory());
         prepare (GetParam().preparation);
         writeAccountFiles (GetParam().hasAccount);
+        writeFontFolderList();
     }
 
-    void TearDown() override { folder.deleteRecursively(); }
+    // By the bytes of its names: JUCE deletes no file whose name is not UTF-8.
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all (folder.getFullPathName().toStdString(), error);
+    }
 
     void prepare (Preparation preparation)
     {
@@ -380,8 +354,7 @@ protected:
                 ASSERT_EQ (symlink ("/", (fontsPath + "/root").c_str()), 0);
                 break;
             case Preparation::fontCollectionOfManyFaces:
-                ASSERT_TRUE (writeCollectionOfFaces (fonts.getChildFile ("faces.ttf"), juce::File ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 200000))
-                    << "a font to make the collection of: Debian's fonts-dejavu-core";
+                ASSERT_TRUE (writeCollectionOfFaces (fonts.getChildFile ("faces.ttf"), testFont ("DejaVuSans.ttf"), 200000));
                 break;
             case Preparation::folderNamesNotUtf8:
                 ASSERT_TRUE (makeFolderNamed (inFolder (latin1WorkingFolder, d)));
@@ -406,6 +379,17 @@ protected:
                                                                           + "::" + folder.getFullPathName() + "/account:/bin/sh\n",
                                                                       false, false, "\n"));
         }
+    }
+
+    // The system's list of font folders, which JUCE reads where JUCE_FONT_PATH is unset: Debian's
+    // /etc/fonts/fonts.conf, with the build's copies of the DejaVu fonts in place of the system's
+    // folders, so that the host finds only those and the case's own.
+    void writeFontFolderList()
+    {
+        ASSERT_TRUE (etc.getChildFile ("fonts").createDirectory());
+        ASSERT_TRUE (etc.getChildFile ("fonts/fonts.conf").replaceWithText ("<?xml version=\"1.0\"?>\n<fontconfig>\n\t<dir>" LARKSPUR_TEST_FONTS_FOLDER "</dir>\n"
+                                                                            "\t<dir prefix=\"xdg\">fonts</dir>\n\t<dir>~/.fonts</dir>\n</fontconfig>\n",
+                                                                            false, false, "\n"));
     }
 
     /** The host's program: the build's own, or a copy of it in the case's program folder. */
@@ -455,6 +439,9 @@ protected:
                                              workingFolder,
                                              "PATH=/usr/local/bin:/usr/bin:/bin",
                                              "HOME=" + inFolder (settings.home, d),
+                                             "LARKSPUR_USER_FOLDERS_GIVEN=1",
+                                             "LD_PRELOAD=" LARKSPUR_FONT_SCAN_RECORDER,
+                                             "LARKSPUR_FONT_SCAN_LOG=" + fontScanLog.getFullPathName().toStdString(),
                                              "LARKSPUR_EXPECTED_PREFERENCES=" + preferences };
 
         if (! settings.xdgDataHome.empty())
@@ -524,6 +511,7 @@ protected:
 
     const juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("larkspur-settings-" + juce::Uuid().toString()) };
     const juce::File output { folder.getChildFile ("host-output.txt") };
+    const juce::File fontScanLog { folder.getChildFile ("font-scan.log") };
     const juce::File etc { folder.getChildFile ("etc") };
 };
 } // namespace
@@ -544,9 +532,16 @@ TEST_P (HostUnderUserSettings, LoadsOpensPaintsAndClosesTheEditor)
                                          << output.loadFileAsString();
     EXPECT_EQ (WEXITSTATUS (*status), 0) << output.loadFileAsString();
 
+    const auto fontScan = FontScanLog::read (fontScanLog);
+    EXPECT_FALSE (fontScan.folders.empty()) << "the host recorded no font folder: it ran without the font scan's recorder";
+    EXPECT_EQ (fontScan.notRegularFiles, std::vector<std::string>()) << "FreeType was handed files that are no regular files";
+
+    // Without a home folder "~/.fonts" names no folder, and the one folder listed that exists is
+    // the system's: where an empty name was taken for "/", the whole file system was walked.
     if (GetParam().configFolder.empty())
     {
         EXPECT_EQ (preferencesFilesIn (folder).joinIntoString ("\n"), "");
+        EXPECT_EQ (fontScan.foldersOpenedOutside (juce::File (LARKSPUR_TEST_FONTS_FOLDER)), std::vector<std::string>());
     }
 }
 

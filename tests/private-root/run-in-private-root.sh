@@ -6,8 +6,8 @@
 # - The root is an empty tmpfs that holds every entry of the real root (the same folders, bound in
 #   place, and the same links), so a folder made at its top, such as "/~", is made in the tmpfs and
 #   goes with it; anything made further down is made where it really is.
-# - Each file of ETC_FOLDER is bound over the file of that name in /etc: a test's own passwd names
-#   the account's home folder.
+# - Each file or folder of ETC_FOLDER is bound over the one of that name in /etc: a test's own
+#   passwd names the account's home folder, its own fonts/fonts.conf the font folders.
 # - No network: only a loopback interface, which is down. What the command would send elsewhere
 #   never leaves the process.
 # Exits 77 (skipped) where a namespace or a mount may not be made (no root, no CAP_SYS_ADMIN).
