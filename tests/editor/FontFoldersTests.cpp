@@ -325,4 +325,24 @@ TEST_F (FontScanOfTheListedFolders, TheFoldersListedFirstKeepTheirFontsWhateverA
     EXPECT_TRUE (scan->families.contains (family ("SYS")));
     EXPECT_LT (scan->log.facesOpenedIn (top.getChildFile ("user")), collections * 256);
 }
+
+// Names count too, where a folder holds nothing else: a user's folder of more names than the
+// budget takes, here 650,000 links that lead nowhere, spends it, and a folder listed after it is
+// not scanned. Each folder listed read 50,000 names at most, and a thousand of them read on.
+TEST_F (FontScanOfTheListedFolders, NamesReadSpendTheBudgetToo)
+{
+    constexpr auto names = 650000;
+    ASSERT_TRUE (top.getChildFile ("user").createDirectory());
+    ASSERT_TRUE (fontAt (top.getChildFile ("later/font.ttf"), "LAT"));
+
+    const auto user = path ("user").toStdString() + "/";
+
+    for (int i = 0; i < names; ++i)
+        ASSERT_EQ (symlink ("nowhere", (user + std::to_string (i)).c_str()), 0);
+
+    const auto scan = scanInAProcessOfItsOwn ({ "HOME=" + path ("home"), "JUCE_FONT_PATH=" + path ("user") + ";" + path ("later") });
+    ASSERT_TRUE (scan.has_value());
+
+    EXPECT_FALSE (scan->families.contains (family ("LAT")));
+}
 #endif
