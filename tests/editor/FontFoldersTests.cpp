@@ -50,6 +50,13 @@ protected:
         return file.getParentDirectory().createDirectory() && file.replaceWithData (bytes.getData(), bytes.getSize());
     }
 
+    /** Symbolic links in the folder, each a name and the target it leads to. */
+    void makeLinks (std::initializer_list<std::pair<const char*, const char*>> links) const
+    {
+        for (const auto& [name, target] : links)
+            ASSERT_EQ (symlink (target, top.getChildFile (name).getFullPathName().toRawUTF8()), 0) << name;
+    }
+
     static bool isKnownFamily (const juce::String& name)
     {
         return juce::Font::findAllTypefaceNames().contains (name);
@@ -107,17 +114,14 @@ TEST_F (FontFolders, EnterEachFolderAndHandEachFileToFreeTypeOnceHoweverLinksRea
     ASSERT_TRUE (fontAt (fonts.getChildFile ("font.ttf"), "ONE"));
     ASSERT_TRUE (top.getChildFile ("links").createDirectory());
 
-    const std::pair<const char*, const char*> links[] {
+    ASSERT_NO_FATAL_FAILURE (makeLinks ({
         { "fonts/a", "." },
         { "fonts/b", "." },
         { "again", "fonts" },
         { "fonts/soft.ttf", "font.ttf" },
         { "links/font.ttf", "../fonts/font.ttf" },
         { "links/fonts", "../fonts" },
-    };
-
-    for (const auto& [name, target] : links)
-        ASSERT_EQ (symlink (target, top.getChildFile (name).getFullPathName().toRawUTF8()), 0) << name;
+    }));
 
     ASSERT_EQ (link (fonts.getChildFile ("font.ttf").getFullPathName().toRawUTF8(), fonts.getChildFile ("hard.ttf").getFullPathName().toRawUTF8()), 0);
 
@@ -288,14 +292,11 @@ TEST_F (FontScanOfTheListedFolders, EnterEachFolderAndHandEachFileToFreeTypeOnce
     ASSERT_TRUE (fontAt (top.getChildFile ("a/sub/font.ttf"), "TWO"));
     ASSERT_TRUE (top.getChildFile ("c").createDirectory());
 
-    const std::pair<const char*, const char*> links[] {
+    ASSERT_NO_FATAL_FAILURE (makeLinks ({
         { "b", "a" },
         { "c/font.ttf", "../a/font.ttf" },
         { "c/sub", "../a/sub" },
-    };
-
-    for (const auto& [name, target] : links)
-        ASSERT_EQ (symlink (target, top.getChildFile (name).getFullPathName().toRawUTF8()), 0) << name;
+    }));
 
     ASSERT_EQ (link (path ("a/sub/font.ttf").toRawUTF8(), path ("c/hard.ttf").toRawUTF8()), 0);
 
