@@ -12,8 +12,6 @@
     #include <sys/stat.h>
     #include <unistd.h>
 
-    #include <filesystem>
-
 /*  The font folders as this build's juce_graphics scans them at the first text drawn
     (cmake/JuceGraphicsFonts.patch), seen through the families it finds and through what it did: a
     library preloaded into the process that scans (tests/support/fonts/FontScanRecorder.cpp) records
@@ -35,12 +33,7 @@ class FontFolderFixture : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE (top.createDirectory()); }
-    // By the bytes of its names: JUCE deletes no file whose name is not UTF-8.
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all (top.getFullPathName().toStdString(), error);
-    }
+    void TearDown() override { deleteFolderNamed (top.getFullPathName().toStdString()); }
 
     juce::String family (const char* name) const { return prefix + " " + name; }
 

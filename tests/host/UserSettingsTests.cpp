@@ -293,12 +293,7 @@ protected:
         writeFontFolderList();
     }
 
-    // By the bytes of its names: JUCE deletes no file whose name is not UTF-8.
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all (folder.getFullPathName().toStdString(), error);
-    }
+    void TearDown() override { deleteFolderNamed (folder.getFullPathName().toStdString()); }
 
     void prepare (Preparation preparation)
     {

@@ -1,7 +1,10 @@
+#include "tests/support/TestHelpers.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -39,28 +42,13 @@ void useVirtualDisplayOfCtest()
 class OwnUserFolders
 {
 public:
-    OwnUserFolders()
-    {
-        if (std::getenv (givenVariable) != nullptr)
-            return;
-
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("larkspur-test-home-" + juce::Uuid().toString());
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-        setenv ("JUCE_FONT_PATH", LARKSPUR_TEST_FONTS_FOLDER, 1);
-        setenv (givenVariable, "1", 1);
-    }
-
-    ~OwnUserFolders()
-    {
-        if (folder != juce::File())
-            folder.deleteRecursively();
-    }
+    static constexpr auto givenVariable = "LARKSPUR_USER_FOLDERS_GIVEN";
 
 private:
-    static constexpr auto givenVariable = "LARKSPUR_USER_FOLDERS_GIVEN";
-    juce::File folder;
+    const ScopedTemporaryHome home {};
+    const ScopedEnvironmentVariable dataHome { "XDG_DATA_HOME", home.getFolder().getChildFile (".local/share").getFullPathName() };
+    const ScopedEnvironmentVariable fontPath { "JUCE_FONT_PATH", juce::String (LARKSPUR_TEST_FONTS_FOLDER) };
+    const ScopedEnvironmentVariable given { givenVariable, juce::String ("1") };
 };
 #endif
 } // namespace
@@ -68,7 +56,10 @@ private:
 int main (int argc, char** argv)
 {
 #if JUCE_LINUX
-    const OwnUserFolders userFolders;
+    std::optional<OwnUserFolders> userFolders;
+
+    if (std::getenv (OwnUserFolders::givenVariable) == nullptr)
+        userFolders.emplace();
 #endif
     useVirtualDisplayOfCtest();
     ::testing::InitGoogleTest (&argc, argv);

@@ -8,6 +8,7 @@
     #include <sys/stat.h>
     #include <unistd.h>
 
+    #include <filesystem>
     #include <string>
 
 /*  Folders and files made by their paths' bytes, as a user's archive may name them: a name that is
@@ -30,6 +31,14 @@ inline bool makeFileNamed (const std::string& path, const juce::MemoryBlock& byt
 
     const auto written = bytes.isEmpty() || write (fd, bytes.getData(), bytes.getSize()) == (ssize_t) bytes.getSize();
     return close (fd) == 0 && written;
+}
+
+/** Deletes the folder and everything in it by their names' bytes, as File::deleteRecursively does
+    not: it passes over each name that is not UTF-8, and the folder that holds it stays. */
+inline void deleteFolderNamed (const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::remove_all (path, error);
 }
 
 #endif
